@@ -1,1 +1,91 @@
-int main() { return 0; }
+// fukisoku-lesson: writes, reads and checks the program's lesson files.
+
+#include "lesson/lesson_file.h"
+#include "lesson/lesson_writer.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTextStream>
+
+namespace {
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+QTextStream &err()
+{
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+int usage()
+{
+    err() << "usage: fukisoku-lesson encode PLAIN.txt OUT.dat\n"
+             "       fukisoku-lesson decode FILE.dat\n"
+             "       fukisoku-lesson check PROGRAM_FOLDER\n";
+    return 2;
+}
+
+int encode(const QString &plainPath, const QString &outPath)
+{
+    QFile in(plainPath);
+    if (!in.open(QIODevice::ReadOnly)) {
+        err() << plainPath << ": " << in.errorString() << '\n';
+        return 1;
+    }
+    const QByteArray utf8 = in.readAll();
+    const QString text = QString::fromUtf8(utf8);
+    if (text.toUtf8() != utf8) {
+        err() << plainPath << ": not UTF-8 text\n";
+        return 1;
+    }
+    const WrittenLesson lesson = writeLesson(text, plainPath);
+    if (!lesson.error.isEmpty()) {
+        err() << lesson.error << '\n';
+        return 1;
+    }
+    QFile file(outPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(lesson.bytes) != lesson.bytes.size()) {
+        err() << outPath << ": " << file.errorString() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+int decode(const QString &path)
+{
+    const ParsedLesson lesson = readLessonFile(path);
+    out() << plainLessonText(lesson.verbs);
+    out().flush();
+    if (lesson.outcome == ParsedLesson::Complete)
+        return 0;
+    err() << lesson.message << '\n';
+    return 1;
+}
+
+int check(const QString &programFolder)
+{
+    const QStringList problems = checkLessons(programFolder);
+    for (const QString &problem : problems)
+        err() << problem << '\n';
+    return problems.isEmpty() ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() == 3 && args[0] == QLatin1String("encode"))
+        return encode(args[1], args[2]);
+    if (args.size() == 2 && args[0] == QLatin1String("decode"))
+        return decode(args[1]);
+    if (args.size() == 2 && args[0] == QLatin1String("check"))
+        return check(args[1]);
+    return usage();
+}

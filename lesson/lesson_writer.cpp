@@ -1,0 +1,86 @@
+#include "lesson/lesson_writer.h"
+
+#include "core/cp932.h"
+#include "lesson/unscramble.h"
+
+namespace {
+
+QStringList plainLines(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    if (text.isEmpty())
+        return {};
+    return text.split(u'\n');
+}
+
+} // namespace
+
+WrittenLesson writeLesson(const QString &plainText, const QString &sourceName)
+{
+    WrittenLesson result;
+    const QStringList lines = plainLines(plainText);
+    if (lines.size() % kWordColumns != 0) {
+        result.error = QStringLiteral("%1: %2 lines; a lesson has four lines a verb")
+                           .arg(sourceName)
+                           .arg(lines.size());
+        return result;
+    }
+    if (lines.size() / kWordColumns > kMaxWords) {
+        result.error = QStringLiteral("%1: %2 verbs; a lesson holds at most %3")
+                           .arg(sourceName)
+                           .arg(lines.size() / kWordColumns)
+                           .arg(kMaxWords);
+        return result;
+    }
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        qsizetype bad = -1;
+        const auto stored = ScrambleLine(lines[i], &bad);
+        const auto bytes = stored ? cp932::encode(*stored) : std::nullopt;
+        if (!bytes) {
+            result.error = QStringLiteral("%1:%2:%3: \"%4\" (U+%5) cannot be stored in a lesson file")
+                               .arg(sourceName)
+                               .arg(i + 1)
+                               .arg(bad + 1)
+                               .arg(lines[i].mid(bad, 1))
+                               .arg(lines[i][bad].unicode(), 4, 16, QChar(u'0'));
+            result.bytes.clear();
+            return result;
+        }
+        result.bytes += *bytes + "\r\n";
+    }
+    return result;
+}
+
+QString plainLessonText(const QList<Verb> &verbs)
+{
+    QString text;
+    for (const Verb &verb : verbs)
+        for (const QString &cell : verb)
+            text += cell + u'\n';
+    return text;
+}
+
+QStringList checkLessons(const QString &programFolder)
+{
+    QStringList problems;
+    for (int n = 1; n <= 6; ++n) {
+        const QString path = QStringLiteral("%1/Data/fv%2.dat").arg(programFolder).arg(n);
+        const ParsedLesson lesson = readLessonFile(path);
+        if (lesson.outcome != ParsedLesson::Complete) {
+            problems << lesson.message;
+            continue;
+        }
+        if (lesson.verbs.isEmpty())
+            problems << QStringLiteral("%1: no verbs").arg(path);
+        for (qsizetype v = 0; v < lesson.verbs.size(); ++v)
+            for (int column = 0; column < kWordColumns; ++column)
+                if (lesson.verbs[v][column].isEmpty())
+                    problems << QStringLiteral("%1: verb %2 has an empty cell (line %3)")
+                                    .arg(path)
+                                    .arg(v + 1)
+                                    .arg(v * kWordColumns + column + 1);
+    }
+    return problems;
+}

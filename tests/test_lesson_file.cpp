@@ -1,0 +1,201 @@
+#include "core/shared_state.h"
+#include "lesson/lesson_file.h"
+#include "lesson/lesson_writer.h"
+
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+Verb verb(int n)
+{
+    return {QStringLiteral("go%1").arg(n), QStringLiteral("went%1").arg(n),
+            QStringLiteral("gone%1").arg(n), QStringLiteral("行く%1").arg(n)};
+}
+
+QList<Verb> verbs(int count, int first = 1)
+{
+    QList<Verb> list;
+    for (int n = first; n < first + count; ++n)
+        list << verb(n);
+    return list;
+}
+
+// A lesson file of `count` verbs exactly as the lesson tool writes it (CR LF).
+QByteArray lessonBytes(int count, int first = 1)
+{
+    const WrittenLesson written = writeLesson(plainLessonText(verbs(count, first)), QStringLiteral("fixture"));
+    if (!written.error.isEmpty())
+        qFatal("%s", qPrintable(written.error));
+    return written.bytes;
+}
+
+QByteArray withBareLineFeeds(QByteArray bytes)
+{
+    return bytes.replace("\r\n", "\n");
+}
+
+QByteArray withoutLastTerminator(QByteArray bytes)
+{
+    bytes.chop(2);
+    return bytes;
+}
+
+// The first `lines` lines of a lesson file.
+QByteArray firstLines(const QByteArray &bytes, int lines)
+{
+    qsizetype end = 0;
+    for (int i = 0; i < lines; ++i)
+        end = bytes.indexOf('\n', end) + 1;
+    return bytes.left(end);
+}
+
+} // namespace
+
+class LessonFileTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        resetSharedState();
+        setProgramFolder(QString());
+    }
+
+    void parse_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<int>("verbCount");
+        QTest::addColumn<QString>("messagePart");
+
+        const QByteArray three = lessonBytes(3);
+        QTest::newRow("empty file") << QByteArray() << int(ParsedLesson::Complete) << 0 << QString();
+        QTest::newRow("three verbs") << three << int(ParsedLesson::Complete) << 3 << QString();
+        QTest::newRow("no final line end") << withoutLastTerminator(three) << int(ParsedLesson::Complete) << 3 << QString();
+        QTest::newRow("bare line feeds") << withBareLineFeeds(three) << int(ParsedLesson::Complete) << 3 << QString();
+        QTest::newRow("one empty line after the last verb")
+            << three + "\r\n" << int(ParsedLesson::Complete) << 3 << QString();
+        QTest::newRow("twenty verbs") << lessonBytes(20) << int(ParsedLesson::Complete) << 20 << QString();
+        QTest::newRow("twenty verbs and an empty line")
+            << lessonBytes(20) + "\r\n" << int(ParsedLesson::Complete) << 20 << QString();
+        QTest::newRow("cut inside a verb")
+            << firstLines(three, 10) << int(ParsedLesson::Partial) << 2 << QStringLiteral("残りの 2 行");
+        QTest::newRow("two empty lines after the last verb")
+            << three + "\r\n\r\n" << int(ParsedLesson::Partial) << 3 << QStringLiteral("残りの 2 行");
+        QTest::newRow("twenty-one verbs")
+            << lessonBytes(20) + lessonBytes(1, 21) << int(ParsedLesson::Partial) << 20 << QStringLiteral("1 語を省きました");
+        QTest::newRow("bytes that are not CP932")
+            << firstLines(three, 2) + "\x81\x20\r\n" + three.mid(firstLines(three, 3).size())
+            << int(ParsedLesson::Failed) << 0 << QStringLiteral("3 行目");
+        QTest::newRow("a lead byte cut off at the end")
+            << withoutLastTerminator(three) + "\x88" << int(ParsedLesson::Failed) << 0 << QStringLiteral("12 行目");
+    }
+
+    void parse()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, outcome);
+        QFETCH(int, verbCount);
+        QFETCH(QString, messagePart);
+
+        const ParsedLesson lesson = parseLesson(bytes, QStringLiteral("fv9.dat"));
+        QCOMPARE(int(lesson.outcome), outcome);
+        QCOMPARE(lesson.verbs.size(), verbCount);
+        for (int n = 0; n < verbCount; ++n)
+            QCOMPARE(lesson.verbs[n], verb(n + 1));
+        if (messagePart.isEmpty()) {
+            QVERIFY(lesson.message.isEmpty());
+        } else {
+            QVERIFY2(lesson.message.contains(QStringLiteral("fv9.dat")), qPrintable(lesson.message));
+            QVERIFY2(lesson.message.contains(messagePart), qPrintable(lesson.message));
+        }
+    }
+
+    // A shorter lesson leaves the rows above its count as they were.
+    void loadingKeepsRowsAboveTheCount()
+    {
+        QTemporaryDir folder;
+        setProgramFolder(folder.path());
+        testsupport::writeFile(folder.filePath(QStringLiteral("Data/fv1.dat")), lessonBytes(5, 1));
+        testsupport::writeFile(folder.filePath(QStringLiteral("Data/fv3.dat")), lessonBytes(2, 100));
+
+        LessonFile = QStringLiteral("fv1");
+        QCOMPARE(LoadLesson().outcome, ParsedLesson::Complete);
+        QCOMPARE(WordCount, 5);
+        LessonFile = QStringLiteral("fv3");
+        QCOMPARE(LoadLesson().outcome, ParsedLesson::Complete);
+        QCOMPARE(WordCount, 2);
+        for (int column = 0; column < kWordColumns; ++column) {
+            QCOMPARE(WordTable(column, 1), verb(100)[column]);
+            QCOMPARE(WordTable(column, 2), verb(101)[column]);
+            QCOMPARE(WordTable(column, 3), verb(3)[column]);
+            QCOMPARE(WordTable(column, 5), verb(5)[column]);
+            QVERIFY(WordTable(column, 0).isEmpty());
+            QVERIFY(WordTable(column, 6).isEmpty());
+        }
+    }
+
+    void emptyFileLoadsNoVerbsAndLeavesTheTable()
+    {
+        QTemporaryDir folder;
+        setProgramFolder(folder.path());
+        testsupport::writeFile(folder.filePath(QStringLiteral("Data/fv1.dat")), lessonBytes(4));
+        testsupport::writeFile(folder.filePath(QStringLiteral("Data/fv2.dat")), QByteArray());
+        LessonFile = QStringLiteral("fv1");
+        LoadLesson();
+        const WordTableType before = WordTable;
+        LessonFile = QStringLiteral("fv2");
+        QCOMPARE(LoadLesson().outcome, ParsedLesson::Complete);
+        QCOMPARE(WordCount, 0);
+        QCOMPARE(WordTable, before);
+    }
+
+    // A lesson that cannot be read changes nothing of the shared state.
+    void failedLoadChangesNothing_data()
+    {
+        QTest::addColumn<QString>("setUp");
+        QTest::newRow("missing file") << QStringLiteral("missing");
+        QTest::newRow("a folder in place of the file") << QStringLiteral("folder");
+        QTest::newRow("unreadable file") << QStringLiteral("unreadable");
+        QTest::newRow("invalid bytes") << QStringLiteral("invalid");
+    }
+
+    void failedLoadChangesNothing()
+    {
+        QFETCH(QString, setUp);
+        QTemporaryDir folder;
+        setProgramFolder(folder.path());
+        testsupport::writeFile(folder.filePath(QStringLiteral("Data/fv1.dat")), lessonBytes(6));
+        LessonFile = QStringLiteral("fv1");
+        LoadLesson();
+
+        const QString path = folder.filePath(QStringLiteral("Data/fv2.dat"));
+        if (setUp == QLatin1String("folder")) {
+            QDir().mkpath(path);
+        } else if (setUp == QLatin1String("unreadable")) {
+            testsupport::writeFile(path, lessonBytes(2));
+            QFile(path).setPermissions(QFileDevice::Permissions());
+            if (QFile(path).open(QIODevice::ReadOnly))
+                QSKIP("running with rights that read any file");
+        } else if (setUp == QLatin1String("invalid")) {
+            testsupport::writeFile(path, "\xFF\xFF\r\n");
+        }
+
+        const WordTableType before = WordTable;
+        LessonFile = QStringLiteral("fv2");
+        const ParsedLesson result = LoadLesson();
+        QCOMPARE(result.outcome, ParsedLesson::Failed);
+        QVERIFY2(result.message.contains(QStringLiteral("fv2.dat")), qPrintable(result.message));
+        QCOMPARE(WordCount, 6);
+        QCOMPARE(WordTable, before);
+    }
+};
+
+QTEST_GUILESS_MAIN(LessonFileTest)
+#include "test_lesson_file.moc"
