@@ -1,12 +1,13 @@
+#include "windows/application.h"
+#include "windows/window_switcher.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("不規則動詞"));
-    window.resize(545, 450);
-    window.show();
+    setUpApplication(app);
+    WindowSwitcher switcher;
+    switcher.showMenu();
     return app.exec();
 }

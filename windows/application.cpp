@@ -1,0 +1,39 @@
+#include "windows/application.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QIcon>
+#include <QLocale>
+
+namespace {
+
+// The window layouts name the fonts of a Japanese Windows desktop; these are
+// the fonts that stand in for them here, the first one installed winning.
+void registerFontSubstitutes()
+{
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ 明朝"),
+                               {QStringLiteral("MS Mincho"), QStringLiteral("IPAMincho"),
+                                QStringLiteral("IPAexMincho"), QStringLiteral("Noto Serif CJK JP")});
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐ明朝"),
+                               {QStringLiteral("MS PMincho"), QStringLiteral("IPAPMincho"),
+                                QStringLiteral("IPAexMincho"), QStringLiteral("Noto Serif CJK JP")});
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"),
+                               {QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"),
+                                QStringLiteral("IPAexGothic"), QStringLiteral("Noto Sans CJK JP")});
+}
+
+} // namespace
+
+void setUpApplication(QApplication &app)
+{
+    static bool done = false;
+    if (!done) {
+        registerFontSubstitutes();
+        done = true;
+    }
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    app.setWindowIcon(QIcon(QStringLiteral(":/resources/icon.png")));
+    // Windows come and go as the learner switches drills; the window switcher
+    // ends the program itself when a window is closed through its frame.
+    app.setQuitOnLastWindowClosed(false);
+}

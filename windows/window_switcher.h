@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+class QWidget;
+
+// Owns the one window of the program that is open: it destroys the current
+// window and creates the next, so that exactly one exists at any time. The
+// menu is created afresh on every return, so its load steps run again, while
+// the loaded lesson stays in the shared word table.
+//
+// Windows never delete themselves or each other; they emit a request and the
+// switcher acts on it once the window's own event handler has returned.
+class WindowSwitcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Drill { FlashCards = 0, Practice = 1, Test = 2 };
+
+    explicit WindowSwitcher(QObject *parent = nullptr);
+    ~WindowSwitcher() override;
+
+    void showMenu();
+    void showDrill(Drill drill);
+
+    // The open window (a FileDlg1, Flash, TStudy or TTest), or null after the end.
+    QWidget *currentWindow() const { return current; }
+
+signals:
+    // A new window has been created and shown.
+    void switched(QWidget *window);
+    // The program is ending: the window is gone and the event loop is told to quit.
+    void ended();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void replaceWith(QWidget *next);
+    // Windows release the sound component themselves before they ask to end.
+    void endProgram();
+
+    QPointer<QWidget> current;
+};
