@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QLabel>
+
+// A label (or picture box) that reports a click of the left mouse button.
+class ClickableLabel : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit ClickableLabel(QWidget *parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+};
