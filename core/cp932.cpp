@@ -11,24 +11,46 @@ namespace {
 constexpr char16_t kNone = 0xFFFF;  // never the Unicode image of a CP932 character
 constexpr std::int32_t kNoCode = INT32_MIN;
 
-// Converts one buffer with a fresh conversion state; false on any invalid input.
+// One iconv conversion, reused for many buffers.
+class Converter
+{
+public:
+    Converter(const char *from, const char *to) : cd(iconv_open(to, from)) {}
+    ~Converter()
+    {
+        if (cd != iconv_t(-1))
+            iconv_close(cd);
+    }
+    Converter(const Converter &) = delete;
+    Converter &operator=(const Converter &) = delete;
+
+    // Converts `in` from a fresh state; false on any invalid or cut input.
+    // `consumed` receives how many bytes converted cleanly.
+    bool convert(const QByteArray &in, QByteArray &out, size_t *consumed = nullptr)
+    {
+        if (cd == iconv_t(-1))
+            return false;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        out.resize(in.size() * 4 + 8);
+        char *inPtr = const_cast<char *>(in.constData());
+        size_t inLeft = size_t(in.size());
+        char *outPtr = out.data();
+        size_t outLeft = size_t(out.size());
+        const size_t result = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+        if (consumed)
+            *consumed = size_t(in.size()) - inLeft;
+        out.resize(out.size() - qsizetype(outLeft));
+        return result != size_t(-1) && inLeft == 0;
+    }
+
+private:
+    iconv_t cd;
+};
+
 bool convert(const char *from, const char *to, const QByteArray &in, QByteArray &out,
              size_t *consumed = nullptr)
 {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == iconv_t(-1))
-        return false;
-    out.resize(in.size() * 4 + 8);
-    char *inPtr = const_cast<char *>(in.constData());
-    size_t inLeft = size_t(in.size());
-    char *outPtr = out.data();
-    size_t outLeft = size_t(out.size());
-    const size_t result = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-    iconv_close(cd);
-    if (consumed)
-        *consumed = size_t(in.size()) - inLeft;
-    out.resize(out.size() - qsizetype(outLeft));
-    return result != size_t(-1) && inLeft == 0;
+    return Converter(from, to).convert(in, out, consumed);
 }
 
 QByteArray bytesOfCode(int code)
@@ -60,22 +82,24 @@ struct Tables {
             for (int trail = 0x40; trail <= 0xFC; ++trail)
                 patterns.push_back(lead << 8 | trail);
         }
+        Converter toUnicode("CP932", "UTF-16LE");
         QByteArray utf16;
         for (int pattern : patterns) {
-            if (!convert("CP932", "UTF-16LE", bytesOfCode(pattern), utf16) || utf16.size() != 2)
+            if (!toUnicode.convert(bytesOfCode(pattern), utf16) || utf16.size() != 2)
                 continue;
             const char16_t u = char16_t(uchar(utf16[0]) | uchar(utf16[1]) << 8);
             unicodeOfPattern[size_t(pattern)] = u;
         }
         // The code of a character is what iconv encodes it to; characters
         // that CP932 holds twice get the one code iconv prefers.
+        Converter fromUnicode("UTF-16LE", "CP932");
         QByteArray encoded;
         for (int pattern : patterns) {
             const char16_t u = unicodeOfPattern[size_t(pattern)];
             if (u == kNone || codeOfUnicode[u] != kNoCode)
                 continue;
             const QByteArray in(reinterpret_cast<const char *>(&u), 2);
-            if (!convert("UTF-16LE", "CP932", in, encoded))
+            if (!fromUnicode.convert(in, encoded))
                 continue;
             const int value = encoded.size() == 1
                                   ? uchar(encoded[0])
