@@ -65,6 +65,8 @@ QString scoreMessage(int score)
 TTest::TTest(QWidget *parent)
     : QMainWindow(parent)
 {
+    // The layout creates the controls in focus order, so the focus chain is
+    // right even where Qt 6.4's setTabOrder leaves a control out of place.
     ui.setupUi(this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     setBackground(ui.centralwidget, QColor("#C0FFFF"), QStringLiteral(":/resources/test_background.jpg"));

@@ -1,0 +1,693 @@
+#include "audio/sound.h"
+#include "audio/vbmp3.h"
+#include "core/shared_state.h"
+#include "lesson/lesson_file.h"
+#include "lesson/lesson_writer.h"
+#include "windows/application.h"
+#include "windows/message_box.h"
+#include "windows/test_window.h"
+#include "windows/window_switcher.h"
+
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using audio::Call;
+
+namespace {
+
+const QString kCorrectMark = QStringLiteral("\u3007  ");
+const QString kWrongMark = QStringLiteral("\u00D7  ");
+
+QString verbText(const Verb &verb)
+{
+    return verb[0] + QStringLiteral("\n") + verb[1] + QStringLiteral("\n") + verb[2]
+        + QStringLiteral("\n") + verb[3] + QStringLiteral("\n");
+}
+
+// `count` verbs that differ in every form, so that any mix-up of rows shows.
+QList<Verb> numberedVerbs(int count)
+{
+    QList<Verb> verbs;
+    for (int n = 1; n <= count; ++n)
+        verbs.append({QStringLiteral("present%1").arg(n), QStringLiteral("past%1").arg(n),
+                      QStringLiteral("participle%1").arg(n), QStringLiteral("意味%1").arg(n)});
+    return verbs;
+}
+
+// Bytes that the sound component opens: a real MP3 where the tests have one.
+QByteArray soundBytes()
+{
+    QFile tone(QStringLiteral(FUKISOKU_SOURCE_DIR "/tests/fixtures/tone-44k-mono.mp3"));
+    if (tone.open(QIODevice::ReadOnly))
+        return tone.readAll();
+    return QByteArrayLiteral("sound");
+}
+
+QString soundPath(const QString &soundWord)
+{
+    return SoundDir + soundFileName(soundWord);
+}
+
+QList<Call> cueCalls(const QString &cue, bool opens)
+{
+    QList<Call> calls{{Call::Close, {}, 0}, {Call::Open, soundPath(cue), opens ? 1 : 0}};
+    calls.append(opens ? Call{Call::Play, {}, 0} : Call{Call::Beep, {}, 0});
+    return calls;
+}
+
+} // namespace
+
+class TestWindowTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir programDir;
+    QStringList messages;
+    std::function<void()> onMessage;  // runs while a message is "open"
+
+    // Loads `verbs` as lesson fv1 of the program folder, as the menu does.
+    void loadLesson(const QList<Verb> &verbs)
+    {
+        QString plain;
+        for (const Verb &verb : verbs)
+            plain += verbText(verb);
+        const WrittenLesson written = writeLesson(plain, QStringLiteral("fixture"));
+        QVERIFY2(written.error.isEmpty(), qPrintable(written.error));
+        testsupport::writeFile(programDir.path() + QStringLiteral("/Data/fv1.dat"), written.bytes);
+        LessonFile = QStringLiteral("fv1");
+        LessonTitle = QStringLiteral("Ｌｅｓｓｏｎ １");
+        QCOMPARE(LoadLesson().outcome, ParsedLesson::Complete);
+        QCOMPARE(WordCount, verbs.size());
+    }
+
+    void writeSound(const QString &soundWord)
+    {
+        testsupport::writeFile(soundPath(soundWord), soundBytes());
+    }
+
+    template <typename T = QWidget>
+    static T *control(const TTest &window, const QString &name)
+    {
+        T *found = window.findChild<T *>(name);
+        if (!found)
+            qFatal("no control %s", qPrintable(name));
+        return found;
+    }
+    static QLineEdit *box(const TTest &window, int n)
+    {
+        return control<QLineEdit>(window, QStringLiteral("Text%1").arg(n));
+    }
+    static QLabel *entry(const TTest &window, int i)
+    {
+        return control<QLabel>(window, QStringLiteral("Label6(%1)").arg(i));
+    }
+    static QString questionLabel(const TTest &window)
+    {
+        return control<QLabel>(window, QStringLiteral("Label3"))->text();
+    }
+    static void click(const TTest &window, const QString &button)
+    {
+        QTest::mouseClick(control<QPushButton>(window, button), Qt::LeftButton);
+    }
+    static void fillBoxes(const TTest &window, const QString &present, const QString &past,
+                          const QString &participle)
+    {
+        box(window, 1)->setText(present);
+        box(window, 2)->setText(past);
+        box(window, 3)->setText(participle);
+    }
+    // Answers question `row` of the shuffled table, correctly or with nothing typed.
+    static void answer(const TTest &window, int row, bool correctly)
+    {
+        if (correctly)
+            fillBoxes(window, WordTable(Present, row), WordTable(Past, row), WordTable(Participle, row));
+        click(window, QStringLiteral("Command1"));
+    }
+    static QString entryFor(int row, bool correct)
+    {
+        return (correct ? kCorrectMark : kWrongMark) + WordTable(Present, row) + QStringLiteral("  ")
+            + WordTable(Past, row) + QStringLiteral("  ") + WordTable(Participle, row);
+    }
+
+    std::unique_ptr<TTest> openWindow()
+    {
+        auto window = std::make_unique<TTest>();
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        return window;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        setUpApplication(*qApp);
+        QVERIFY(programDir.isValid());
+    }
+
+    void init()
+    {
+        resetSharedState();
+        setProgramFolder(programDir.path());
+        StartUp();
+        writeSound(QStringLiteral("OK.mp3"));
+        writeSound(QStringLiteral("no.mp3"));
+        messages.clear();
+        onMessage = nullptr;
+        setMessageHandler([this](QWidget *, const QString &text) {
+            messages.append(text);
+            if (onMessage)
+                onMessage();
+        });
+    }
+
+    void cleanup()
+    {
+        setMessageHandler({});
+        resetSharedState();
+        setProgramFolder(QString());
+    }
+
+    // ---- pure rules ------------------------------------------------------
+
+    void listEntryText_data()
+    {
+        QTest::addColumn<bool>("correct");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("correct") << true << QStringLiteral("\u3007  go  went  gone");
+        QTest::newRow("wrong") << false << QStringLiteral("\u00D7  go  went  gone");
+    }
+    void listEntryText()
+    {
+        QFETCH(bool, correct);
+        QFETCH(QString, expected);
+        QCOMPARE(answerEntry(correct, QStringLiteral("go"), QStringLiteral("went"), QStringLiteral("gone")),
+                 expected);
+    }
+
+    // Which question each of the 17 entries shows (0: none).
+    void listScrolling_data()
+    {
+        QTest::addColumn<int>("answered");
+        QTest::addColumn<QList<int>>("shown");
+        auto range = [](int first, int last) {
+            QList<int> list;
+            for (int q = first; q <= last; ++q)
+                list.append(q);
+            while (list.size() < kListEntries)
+                list.append(0);
+            return list;
+        };
+        QTest::newRow("none") << 0 << range(1, 0);
+        QTest::newRow("one") << 1 << range(1, 1);
+        QTest::newRow("sixteen") << 16 << range(1, 16);
+        QTest::newRow("seventeen fill the list") << 17 << range(1, 17);
+        QTest::newRow("eighteen scroll by one") << 18 << range(2, 18);
+        QTest::newRow("twenty") << 20 << range(4, 20);
+    }
+    void listScrolling()
+    {
+        QFETCH(int, answered);
+        QFETCH(QList<int>, shown);
+        QList<int> actual;
+        for (int entry = 0; entry < kListEntries; ++entry)
+            actual.append(questionShownIn(entry, answered));
+        QCOMPARE(actual, shown);
+        QCOMPARE(questionShownIn(-1, answered), 0);
+        QCOMPARE(questionShownIn(kListEntries, answered), 0);
+    }
+
+    void score_data()
+    {
+        QTest::addColumn<int>("correctCount");
+        QTest::addColumn<int>("wordCount");
+        QTest::addColumn<int>("score");
+        QTest::newRow("2 of 3") << 2 << 3 << 66;
+        QTest::newRow("7 of 9") << 7 << 9 << 77;
+        QTest::newRow("none") << 0 << 5 << 0;
+        QTest::newRow("all") << 20 << 20 << 100;
+        QTest::newRow("no verbs") << 0 << 0 << 0;
+    }
+    void score()
+    {
+        QFETCH(int, correctCount);
+        QFETCH(int, wordCount);
+        QFETCH(int, score);
+        QCOMPARE(testScore(correctCount, wordCount), score);
+    }
+
+    // The double quotient rounded down never lands one below the whole-number
+    // quotient for any count a lesson allows.
+    void scoreIsTheWholeNumberQuotientForEveryLessonSize()
+    {
+        for (int words = 1; words <= kMaxWords; ++words)
+            for (int correct = 0; correct <= words; ++correct)
+                QVERIFY2(testScore(correct, words) == 100 * correct / words,
+                         qPrintable(QStringLiteral("%1 of %2").arg(correct).arg(words)));
+    }
+
+    void scoreMessageText_data()
+    {
+        QTest::addColumn<int>("score");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("0") << 0 << QStringLiteral("あなたの点数は \r 0 点です");
+        QTest::newRow("66") << 66 << QStringLiteral("あなたの点数は \r 66 点です");
+        QTest::newRow("100") << 100 << QStringLiteral("あなたの点数は \r 100 点です");
+    }
+    void scoreMessageText()
+    {
+        QFETCH(int, score);
+        QFETCH(QString, expected);
+        QCOMPARE(scoreMessage(score), expected);
+    }
+
+    // ---- the window ------------------------------------------------------
+
+    void opensOnQuestionOne()
+    {
+        loadLesson(numberedVerbs(3));
+        auto window = openWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+
+        QCOMPARE(window->centralWidget()->size(), QSize(629, 453));
+        QCOMPARE(window->findChild<QAction *>(QStringLiteral("end"))->text(), QStringLiteral("終了(&E)"));
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        QCOMPARE(control<QLabel>(*window, QStringLiteral("Label2"))->text(), LessonTitle);
+        QCOMPARE(questionLabel(*window), QStringLiteral(" 1)"));
+        QCOMPARE(control<QLabel>(*window, QStringLiteral("Label4"))->text(), WordTable(Gloss, 1));
+        for (int i = 0; i < kListEntries; ++i)
+            QVERIFY(!entry(*window, i)->isVisible());
+        QVERIFY(!control(*window, QStringLiteral("Command5"))->isVisible());
+        QCOMPARE(window->state(), TTest::State::Testing);
+
+        // The focus starts on OK and follows the window's focus order.
+        const QStringList order{"Command1", "Command2", "Command3", "Command4", "Text1",
+                                "Text2", "Text3", "Command6", "Command7", "Command1"};
+        QStringList visited;
+        for (int i = 0; i < order.size(); ++i) {
+            visited.append(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                       : QString());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(visited, order);
+    }
+
+    // Three verbs: right, wrong, right by Enter in the first box.
+    void wholeRun()
+    {
+        loadLesson(numberedVerbs(3));
+        audio::CallRecorder recorder;
+        auto window = openWindow();
+
+        answer(*window, 1, true);
+        QCOMPARE(questionLabel(*window), QStringLiteral(" 2)"));
+        QCOMPARE(control<QLabel>(*window, QStringLiteral("Label4"))->text(), WordTable(Gloss, 2));
+        // The learner types the answer of question 1 again: wrong for question 2.
+        fillBoxes(*window, WordTable(Present, 1), WordTable(Past, 2), WordTable(Participle, 2));
+        click(*window, QStringLiteral("Command1"));
+        QCOMPARE(box(*window, 1)->text(), QString());
+        QCOMPARE(box(*window, 2)->text(), QString());
+        QCOMPARE(box(*window, 3)->text(), QString());
+
+        bool listShownDuringMessage = false;
+        onMessage = [&] {
+            listShownDuringMessage = entry(*window, 0)->isVisible() && entry(*window, 2)->isVisible()
+                && window->state() == TTest::State::Testing;
+        };
+        fillBoxes(*window, WordTable(Present, 3), WordTable(Past, 3), WordTable(Participle, 3));
+        QTest::keyClick(box(*window, 1), Qt::Key_Return);
+
+        QCOMPARE(recorder.calls(), cueCalls(QStringLiteral("OK.mp3"), true)
+                                       + cueCalls(QStringLiteral("no.mp3"), true)
+                                       + cueCalls(QStringLiteral("OK.mp3"), true));
+        QCOMPARE(entry(*window, 0)->text(), entryFor(1, true));
+        QCOMPARE(entry(*window, 1)->text(), entryFor(2, false));
+        QCOMPARE(entry(*window, 2)->text(), entryFor(3, true));
+        QCOMPARE(messages, QStringList{QStringLiteral("あなたの点数は \r 66 点です")});
+        QVERIFY(listShownDuringMessage);
+
+        // Once the box is closed: the finished state.
+        QCOMPARE(window->state(), TTest::State::Finished);
+        QVERIFY(control(*window, QStringLiteral("Command5"))->isVisible());
+        for (const QString &name : {"Command1", "Command2", "Command4", "Command6", "Command7",
+                                    "Text1", "Text2", "Text3"})
+            QVERIFY2(!control(*window, name)->isVisible(), qPrintable(name));
+        for (int i = 0; i < kListEntries; ++i)
+            QVERIFY(!entry(*window, i)->isVisible());
+        QCOMPARE(control<QLabel>(*window, QStringLiteral("Label4"))->text(), QString());
+        QCOMPARE(questionLabel(*window), QStringLiteral(" 3)"));
+    }
+
+    // One verb per row: the answer is right only when all three forms are exact.
+    void markingIsExact_data()
+    {
+        QTest::addColumn<Verb>("stored");
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<bool>("correct");
+        const Verb go{"go", "went", "gone", "行く"};
+        const Verb put{"put", "put", "put", "置く"};
+        QTest::newRow("exact") << go << QStringList{"go", "went", "gone"} << true;
+        QTest::newRow("leading space") << go << QStringList{" go", "went", "gone"} << false;
+        QTest::newRow("trailing space") << go << QStringList{"go", "went ", "gone"} << false;
+        QTest::newRow("capital") << go << QStringList{"go", "went", "Gone"} << false;
+        QTest::newRow("full-width letter") << go << QStringList{"ｇo", "went", "gone"} << false;
+        QTest::newRow("empty boxes") << go << QStringList{"", "", ""} << false;
+        QTest::newRow("same form twice, typed once") << put << QStringList{"put", "put", ""} << false;
+        QTest::newRow("same form twice, typed twice") << put << QStringList{"put", "put", "put"} << true;
+    }
+    void markingIsExact()
+    {
+        QFETCH(Verb, stored);
+        QFETCH(QStringList, typed);
+        QFETCH(bool, correct);
+        loadLesson({stored});
+        audio::CallRecorder recorder;
+        auto window = openWindow();
+
+        fillBoxes(*window, typed[0], typed[1], typed[2]);
+        click(*window, QStringLiteral("Command1"));
+
+        QCOMPARE(recorder.calls(), cueCalls(correct ? QStringLiteral("OK.mp3") : QStringLiteral("no.mp3"), true));
+        QCOMPARE(entry(*window, 0)->text(), entryFor(1, correct));
+        QCOMPARE(messages, QStringList{scoreMessage(correct ? 100 : 0)});
+    }
+
+    void enterMarksOnlyInTheFirstBox_data()
+    {
+        QTest::addColumn<int>("boxNo");
+        QTest::addColumn<bool>("marks");
+        QTest::newRow("Text1") << 1 << true;
+        QTest::newRow("Text2") << 2 << false;
+        QTest::newRow("Text3") << 3 << false;
+    }
+    void enterMarksOnlyInTheFirstBox()
+    {
+        QFETCH(int, boxNo);
+        QFETCH(bool, marks);
+        loadLesson(numberedVerbs(3));
+        auto window = openWindow();
+
+        QTest::keyClick(box(*window, boxNo), Qt::Key_Enter);  // the keypad's Enter
+        QCOMPARE(entry(*window, 0)->isVisible(), marks);
+        QTest::keyClick(box(*window, boxNo), Qt::Key_Return);
+        QCOMPARE(questionLabel(*window), marks ? QStringLiteral(" 3)") : QStringLiteral(" 1)"));
+    }
+
+    void sevenInTheFirstBoxShowsTheHint_data()
+    {
+        QTest::addColumn<int>("boxNo");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("text");
+        const QString hint = QStringLiteral(" ' はShiftキーと７を同時に押してください！");
+        QTest::newRow("Text1") << 1 << QStringList{hint} << QStringLiteral("don'");
+        QTest::newRow("Text2") << 2 << QStringList{} << QStringLiteral("don7'");
+    }
+    void sevenInTheFirstBoxShowsTheHint()
+    {
+        QFETCH(int, boxNo);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, text);
+        loadLesson(numberedVerbs(1));
+        auto window = openWindow();
+
+        QLineEdit *typedInto = box(*window, boxNo);
+        QTest::keyClicks(typedInto, QStringLiteral("don"));
+        QTest::keyClick(typedInto, Qt::Key_7, Qt::NoModifier);
+        // The apostrophe, Shift+7 on a Japanese keyboard.
+        QTest::keyClick(typedInto, Qt::Key_Apostrophe, Qt::ShiftModifier);
+        QCOMPARE(messages, shown);
+        QCOMPARE(typedInto->text(), text);
+    }
+
+    // An input method confirms its conversion with Enter and hands the box the
+    // text as an input method event: the box takes it and nothing is marked.
+    void inputMethodCommitDoesNotMark()
+    {
+        loadLesson(numberedVerbs(2));
+        audio::CallRecorder recorder;
+        auto window = openWindow();
+        QLineEdit *first = box(*window, 1);
+        first->setFocus();
+
+        QInputMethodEvent composing(QStringLiteral("ｐｒｅｓｅｎｔ"), {});
+        QApplication::sendEvent(first, &composing);
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("present"));
+        QApplication::sendEvent(first, &commit);
+
+        QCOMPARE(first->text(), QStringLiteral("present"));
+        QCOMPARE(questionLabel(*window), QStringLiteral(" 1)"));
+        QVERIFY(recorder.calls().isEmpty());
+        QVERIFY(!entry(*window, 0)->isVisible());
+    }
+
+    void cancelEmptiesTheBoxesOnly()
+    {
+        loadLesson(numberedVerbs(3));
+        auto window = openWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        answer(*window, 1, false);
+        fillBoxes(*window, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"));
+        audio::CallRecorder recorder;
+
+        click(*window, QStringLiteral("Command2"));
+
+        for (int n = 1; n <= 3; ++n)
+            QCOMPARE(box(*window, n)->text(), QString());
+        QCOMPARE(QApplication::focusWidget(), box(*window, 1));
+        QCOMPARE(questionLabel(*window), QStringLiteral(" 2)"));
+        QCOMPARE(entry(*window, 0)->text(), entryFor(1, false));
+        QVERIFY(!entry(*window, 1)->isVisible());
+        QVERIFY(recorder.calls().isEmpty());
+        QVERIFY(messages.isEmpty());
+    }
+
+    // After a run of 2 of 3, a restart counts from 0 again: all right gives 100.
+    void restartRunsTheTestAgain()
+    {
+        loadLesson(numberedVerbs(3));
+        auto window = openWindow();
+        answer(*window, 1, true);
+        answer(*window, 2, true);
+        answer(*window, 3, false);
+        QCOMPARE(messages.last(), scoreMessage(66));
+
+        click(*window, QStringLiteral("Command5"));
+
+        QCOMPARE(window->state(), TTest::State::Testing);
+        QCOMPARE(questionLabel(*window), QStringLiteral(" 1)"));
+        QCOMPARE(control<QLabel>(*window, QStringLiteral("Label4"))->text(), WordTable(Gloss, 1));
+        QVERIFY(!control(*window, QStringLiteral("Command5"))->isVisible());
+        for (const QString &name : {"Command1", "Command2", "Command4", "Command6", "Command7",
+                                    "Text1", "Text2", "Text3"})
+            QVERIFY2(control(*window, name)->isVisible(), qPrintable(name));
+        for (int i = 0; i < kListEntries; ++i)
+            QVERIFY(!entry(*window, i)->isVisible());
+
+        answer(*window, 1, true);
+        QVERIFY(entry(*window, 0)->isVisible());
+        QVERIFY(!entry(*window, 1)->isVisible());
+        answer(*window, 2, true);
+        answer(*window, 3, true);
+        QCOMPARE(messages.last(), scoreMessage(100));
+    }
+
+    void missingCueBeepsAndKeepsTheQuestion_data()
+    {
+        QTest::addColumn<QString>("missingCue");
+        QTest::addColumn<bool>("correctly");
+        QTest::newRow("OK.mp3 missing, right answer") << QStringLiteral("OK.mp3") << true;
+        QTest::newRow("no.mp3 missing, wrong answer") << QStringLiteral("no.mp3") << false;
+    }
+    void missingCueBeepsAndKeepsTheQuestion()
+    {
+        QFETCH(QString, missingCue);
+        QFETCH(bool, correctly);
+        loadLesson(numberedVerbs(2));
+        QVERIFY(QFile::remove(soundPath(missingCue)));
+        audio::CallRecorder recorder;
+        auto window = openWindow();
+
+        fillBoxes(*window, correctly ? WordTable(Present, 1) : QStringLiteral("x"),
+                  WordTable(Past, 1), WordTable(Participle, 1));
+        click(*window, QStringLiteral("Command1"));
+        click(*window, QStringLiteral("Command1"));
+
+        QCOMPARE(recorder.calls(), cueCalls(missingCue, false) + cueCalls(missingCue, false));
+        QCOMPARE(questionLabel(*window), QStringLiteral(" 1)"));
+        QCOMPARE(box(*window, 1)->text(), correctly ? WordTable(Present, 1) : QStringLiteral("x"));
+        QCOMPARE(box(*window, 2)->text(), WordTable(Past, 1));
+        QVERIFY(!entry(*window, 0)->isVisible());
+
+        // Once the cue is back, the same answer is marked.
+        writeSound(missingCue);
+        click(*window, QStringLiteral("Command1"));
+        QCOMPARE(entry(*window, 0)->text(), entryFor(1, correctly));
+        QCOMPARE(questionLabel(*window), QStringLiteral(" 2)"));
+    }
+
+    // Each speaker says its form of the question as stored ("read" stays
+    // "read") and hands the focus to that form's box.
+    void speakersSayTheFormsOfTheQuestion_data()
+    {
+        QTest::addColumn<Verb>("verb");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("spoken");
+        QTest::addColumn<int>("boxNo");
+        const Verb numbered = numberedVerbs(1).first();
+        const Verb read{"read", "read", "read", "読む"};
+        QTest::newRow("present") << numbered << QStringLiteral("Command4") << QStringLiteral("present1") << 1;
+        QTest::newRow("past") << numbered << QStringLiteral("Command6") << QStringLiteral("past1") << 2;
+        QTest::newRow("participle") << numbered << QStringLiteral("Command7") << QStringLiteral("participle1") << 3;
+        QTest::newRow("past read") << read << QStringLiteral("Command6") << QStringLiteral("read") << 2;
+        QTest::newRow("participle read") << read << QStringLiteral("Command7") << QStringLiteral("read") << 3;
+    }
+    void speakersSayTheFormsOfTheQuestion()
+    {
+        QFETCH(Verb, verb);
+        QFETCH(QString, button);
+        QFETCH(QString, spoken);
+        QFETCH(int, boxNo);
+        loadLesson({verb});
+        for (const QString &word : {"present1", "past1", "participle1", "read", "red"})
+            writeSound(word + QStringLiteral(".mp3"));
+        auto window = openWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        audio::CallRecorder recorder;
+
+        click(*window, button);
+
+        QCOMPARE(recorder.calls(), (QList<Call>{{Call::Open, soundPath(spoken + QStringLiteral(".mp3")), 1},
+                                                {Call::Play, {}, 0}}));
+        QCOMPARE(QApplication::focusWidget(), box(*window, boxNo));
+    }
+
+    // 20 verbs: the 17th answer fills the last entry, later answers scroll the list.
+    void longLessonScrollsTheList()
+    {
+        loadLesson(numberedVerbs(20));
+        auto window = openWindow();
+        auto checkList = [&](int answered) {
+            for (int i = 0; i < kListEntries; ++i) {
+                const int question = questionShownIn(i, answered);
+                QCOMPARE(entry(*window, i)->isVisible(), question != 0);
+                if (question != 0)
+                    QCOMPARE(entry(*window, i)->text(), entryFor(question, question % 2 == 0));
+            }
+        };
+        for (int row = 1; row <= 17; ++row)
+            answer(*window, row, row % 2 == 0);
+        checkList(17);
+        QCOMPARE(entry(*window, 16)->text(), entryFor(17, false));
+        answer(*window, 18, true);
+        checkList(18);
+        answer(*window, 19, false);
+
+        bool listRightDuringMessage = false;
+        onMessage = [&] {
+            checkList(20);
+            listRightDuringMessage = !QTest::currentTestFailed();
+        };
+        answer(*window, 20, true);
+        QVERIFY(listRightDuringMessage);
+        QCOMPARE(messages, QStringList{scoreMessage(50)});
+    }
+
+    // Not reachable from the menu, which opens no drill without verbs; even so
+    // the window finishes at once with a score of 0.
+    void lessonWithoutVerbsFinishesAtOnce()
+    {
+        QCOMPARE(WordCount, 0);
+        audio::CallRecorder recorder;
+        auto window = openWindow();
+        QCOMPARE(window->state(), TTest::State::Finished);
+        QCOMPARE(messages, QStringList{scoreMessage(0)});
+        QVERIFY(recorder.calls().isEmpty());
+    }
+
+    // The score box itself shows the carriage return as a line break.
+    void scoreBoxShowsTwoLines()
+    {
+        setMessageHandler({});
+        loadLesson(numberedVerbs(1));
+        auto window = openWindow();
+        QString boxText;
+        int lines = 0;
+        // Looks for the box until it is open, reads it and closes it.
+        QTimer watcher(window.get());
+        connect(&watcher, &QTimer::timeout, window.get(), [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            watcher.stop();
+            boxText = box->text();
+            if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+                lines = qRound(double(label->sizeHint().height()) / label->fontMetrics().height());
+            box->accept();
+        });
+        watcher.start(10);
+        answer(*window, 1, true);
+        QCOMPARE(boxText, scoreMessage(100));
+        QCOMPARE(lines, 2);
+    }
+
+    // Through the window switcher: back to the menu, then the test again.
+    void returningToTheMenuAndBackStartsAfresh()
+    {
+        loadLesson(numberedVerbs(3));
+        WindowSwitcher switcher;
+        QSignalSpy switched(&switcher, &WindowSwitcher::switched);
+        switcher.showDrill(WindowSwitcher::Drill::Test);
+        auto *first = qobject_cast<TTest *>(switcher.currentWindow());
+        QVERIFY(first);
+        answer(*first, 1, true);
+        answer(*first, 2, false);
+
+        audio::CallRecorder recorder;
+        click(*first, QStringLiteral("Command3"));
+        QCOMPARE(recorder.calls(), (QList<Call>{{Call::Free, {}, 0}}));
+        QVERIFY(switched.wait());
+        QVERIFY(switcher.currentWindow()->inherits("FileDlg1"));
+
+        switcher.showDrill(WindowSwitcher::Drill::Test);
+        auto *second = qobject_cast<TTest *>(switcher.currentWindow());
+        QVERIFY(second);
+        QCOMPARE(questionLabel(*second), QStringLiteral(" 1)"));
+        for (int i = 0; i < kListEntries; ++i)
+            QVERIFY(!entry(*second, i)->isVisible());
+    }
+
+    void menuEntryEndsTheProgram()
+    {
+        loadLesson(numberedVerbs(2));
+        WindowSwitcher switcher;
+        switcher.showDrill(WindowSwitcher::Drill::Test);
+        auto *window = qobject_cast<TTest *>(switcher.currentWindow());
+        QVERIFY(window);
+        QSignalSpy ended(&switcher, &WindowSwitcher::ended);
+        audio::CallRecorder recorder;
+
+        window->findChild<QAction *>(QStringLiteral("end"))->trigger();
+
+        QCOMPARE(recorder.calls(), (QList<Call>{{Call::Free, {}, 0}}));
+        QVERIFY(ended.wait());
+        QVERIFY(!switcher.currentWindow());
+    }
+};
+
+QTEST_MAIN(TestWindowTest)
+#include "test_test_window.moc"
