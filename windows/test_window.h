@@ -71,12 +71,12 @@ private:
     bool handleFirstBoxKey(const QKeyEvent *key);
 
     Ui::TTest ui;
-    std::array<QLabel *, 3> Label8;               // captions over the three boxes
-    std::array<QLabel *, kListEntries> Label6;    // the answer list
+    std::array<QLabel *, 3> Label8;             // captions over the three boxes
+    std::array<QLabel *, kListEntries> Label6;  // the answer list
 
     State testState = State::Testing;
-    int QuestionNo = 1;            // the question asked, also its row of WordTable
+    int QuestionNo = 1;             // the question asked, also its row of WordTable
     std::int16_t CorrectCount = 0;  // questions of this run answered correctly
-    std::int16_t Score = 0;        // percent of the finished run
-    QStringList answerEntries;     // every marked answer of this run, in order
+    std::int16_t Score = 0;         // percent of the finished run
+    QStringList answerEntries;      // every marked answer of this run, in order
 };
