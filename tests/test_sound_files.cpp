@@ -1,10 +1,13 @@
 #include "audio/sound.h"
+#include "audio/sound_check.h"
 #include "audio/vbmp3.h"
 #include "core/cp932.h"
 #include "core/shared_state.h"
 #include "testsupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -173,6 +176,73 @@ private slots:
         QCOMPARE(SoundWord, soundWord);
         if (isCue)
             QCOMPARE(played, filePresent);
+    }
+
+    void lessonsNeedEveryFormAndBothCues()
+    {
+        const QList<Verb> verbs = {
+            {"read", "read", "read", "読む"},
+            {"go", "went", "gone", "行く"},
+            {"lie", "lay", "lain", "横たわる"},
+            {"lay", "laid", "laid", "横たえる"},
+        };
+        const QStringList expected = {"read.mp3", "red.mp3", "go.mp3", "went.mp3", "gone.mp3",
+                                      "lie.mp3", "lay.mp3", "lain.mp3", "laid.mp3",
+                                      "OK.mp3", "no.mp3"};
+        QCOMPARE(requiredSoundWords(verbs), expected);
+        QCOMPARE(requiredSoundWords({}), (QStringList{"OK.mp3", "no.mp3"}));
+    }
+
+    void soundNameOfTheLessonTool()
+    {
+        QProcess tool;
+        tool.start(lessonTool(), {"sound-name", "OK"});
+        QVERIFY(tool.waitForFinished(10000));
+        QCOMPARE(tool.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(tool.readAllStandardOutput()), QStringLiteral("孔喉.mp3\n"));
+    }
+
+    // The check of the lesson tool fails while any sound of the built
+    // lessons lacks its file (an empty file counts as none), and passes
+    // once all are there.
+    void lessonToolChecksTheSoundFiles()
+    {
+        QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/program folder é-XXXXXX"));
+        QVERIFY(folder.isValid());
+        QList<Verb> verbs;
+        for (int n = 1; n <= 6; ++n) {
+            const QString name = QStringLiteral("/Data/fv%1.dat").arg(n);
+            QVERIFY(QDir().mkpath(folder.path() + QStringLiteral("/Data")));
+            QVERIFY(QFile::copy(testsupport::builtProgramFolder() + name, folder.path() + name));
+            verbs << readLessonFile(folder.path() + name).verbs;
+        }
+        const QStringList words = requiredSoundWords(verbs);
+        QVERIFY(words.contains("red.mp3"));
+        const QString mda = folder.path() + QStringLiteral("/MDA/");
+        for (const QString &word : words)
+            testsupport::writeFile(mda + soundFileName(word), word == "no.mp3" ? QByteArray() : "x");
+
+        QCOMPARE(missingSoundFiles(folder.path(), verbs),
+                 QStringList{mda + QStringLiteral("灰界.mp3: missing, the sound of \"no\"")});
+        QCOMPARE(runCheck(folder.path()), 1);
+        testsupport::writeFile(mda + soundFileName("no.mp3"), "x");
+        QCOMPARE(missingSoundFiles(folder.path(), verbs), QStringList());
+        QCOMPARE(runCheck(folder.path()), 0);
+    }
+
+private:
+    static QString lessonTool()
+    {
+        return testsupport::builtProgramFolder() + QStringLiteral("/fukisoku-lesson");
+    }
+
+    static int runCheck(const QString &programFolder)
+    {
+        QProcess tool;
+        tool.start(lessonTool(), {"check", programFolder});
+        if (!tool.waitForFinished(10000))
+            return -1;
+        return tool.exitCode();
     }
 };
 
