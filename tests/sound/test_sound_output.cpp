@@ -14,6 +14,9 @@
 
 #include <cmath>
 
+#include <signal.h>
+#include <sys/prctl.h>
+
 // Plays a cue and a word through the component into a private PulseAudio
 // server with a null sink, records the sink's monitor and checks that each
 // sound arrived, audible and as long as its file.
@@ -134,6 +137,7 @@ private:
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), serverFolder.path());
         environment.remove(QStringLiteral("PULSE_SERVER"));
         server.setProcessEnvironment(environment);
+        endWithThisProcess(server);
         server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         server.start(QStringLiteral("pulseaudio"),
                      {"-n", "--daemonize=no", "--system=no", "--use-pid-file=no",
@@ -152,6 +156,7 @@ private:
     {
         connect(&recorder, &QProcess::readyReadStandardOutput, this, &SoundOutputTest::takeRecorded);
         recorder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        endWithThisProcess(recorder);
         recorder.start(QStringLiteral("parecord"),
                        {"--server=" + serverAddress(), "--device=fukisoku_test.monitor", "--raw",
                         "--format=float32le", "--channels=1",
@@ -170,6 +175,13 @@ private:
         recording.resize(oldSize + whole);
         std::memcpy(recording.data() + oldSize, pending.constData(), size_t(whole) * sizeof(float));
         pending.remove(0, whole * qsizetype(sizeof(float)));
+    }
+
+    // Should this test die, the server and the recorder end with it rather
+    // than live on.
+    static void endWithThisProcess(QProcess &process)
+    {
+        process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
     }
 
     // Ends a process started here, by its own id.
