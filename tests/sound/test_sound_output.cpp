@@ -135,6 +135,7 @@ private:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), serverFolder.path());
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), serverFolder.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), serverFolder.path());
         environment.remove(QStringLiteral("PULSE_SERVER"));
         server.setProcessEnvironment(environment);
         endWithThisProcess(server);
@@ -196,7 +197,8 @@ private:
         }
     }
 
-    QTemporaryDir serverFolder{QDir::tempPath() + QStringLiteral("/fukisoku-pulse-XXXXXX")};
+    // In /tmp itself, whatever TMPDIR says: a socket's path must stay short.
+    QTemporaryDir serverFolder{QStringLiteral("/tmp/fukisoku-pulse-XXXXXX")};
     QTemporaryDir programFolder{QDir::tempPath() + QStringLiteral("/fukisoku program é-XXXXXX")};
     QProcess server;
     QProcess recorder;
