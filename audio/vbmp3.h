@@ -17,6 +17,8 @@
 //   one that plays.
 // - vbmp3_close and vbmp3_play are harmless with nothing open.
 // - After vbmp3_free the program calls nothing but vbmp3_init.
+// Before vbmp3_init (and after vbmp3_free) open still reports whether the file
+// decodes, and nothing sounds.
 
 // The record handed to vbmp3_open (272 bytes). The caller zero-fills a fresh
 // one for every call and never reads what the component writes into it.
@@ -55,7 +57,7 @@ struct Call {
 
 // While one exists, every vbmp3_* call and every system beep is recorded, so
 // that tests can check which sounds a window asked for and in what order.
-// The real component still runs underneath.
+// The real component still runs underneath. Used on the UI thread only.
 class CallRecorder
 {
 public:
@@ -66,6 +68,13 @@ public:
 
     QList<Call> calls() const;
     void clear();
+
+    // Adds `call` to the newest recorder, if one exists (for the component).
+    static void record(const Call &call);
+
+private:
+    QList<Call> recorded;
+    CallRecorder *previous;  // recorders nest; the newest one records
 };
 
 } // namespace audio

@@ -1,5 +1,8 @@
-// fukisoku-lesson: writes, reads and checks the program's lesson files.
+// fukisoku-lesson: writes, reads and checks the program's lesson files,
+// and names their sound files.
 
+#include "audio/sound.h"
+#include "audio/sound_check.h"
 #include "lesson/lesson_file.h"
 #include "lesson/lesson_writer.h"
 
@@ -25,7 +28,8 @@ int usage()
 {
     err() << "usage: fukisoku-lesson encode PLAIN.txt OUT.dat\n"
              "       fukisoku-lesson decode FILE.dat\n"
-             "       fukisoku-lesson check PROGRAM_FOLDER\n";
+             "       fukisoku-lesson check PROGRAM_FOLDER\n"
+             "       fukisoku-lesson sound-name WORD\n";
     return 2;
 }
 
@@ -67,12 +71,24 @@ int decode(const QString &path)
     return 1;
 }
 
+// The lessons must load whole, and every form they speak and both cues
+// must have a sound file.
 int check(const QString &programFolder)
 {
-    const QStringList problems = checkLessons(programFolder);
+    QStringList problems = checkLessons(programFolder);
+    QList<Verb> verbs;
+    for (int n = 1; n <= 6; ++n)
+        verbs << readLessonFile(QStringLiteral("%1/Data/fv%2.dat").arg(programFolder).arg(n)).verbs;
+    problems << missingSoundFiles(programFolder, verbs);
     for (const QString &problem : problems)
         err() << problem << '\n';
     return problems.isEmpty() ? 0 : 1;
+}
+
+int soundName(const QString &word)
+{
+    out() << soundFileName(word + QStringLiteral(".mp3")) << '\n';
+    return 0;
 }
 
 } // namespace
@@ -87,5 +103,7 @@ int main(int argc, char *argv[])
         return decode(args[1]);
     if (args.size() == 2 && args[0] == QLatin1String("check"))
         return check(args[1]);
+    if (args.size() == 2 && args[0] == QLatin1String("sound-name"))
+        return soundName(args[1]);
     return usage();
 }

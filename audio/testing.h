@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+// What tests and benchmarks may observe of the playback component.
+namespace audio::testing {
+
+// True while the component holds an open sound device.
+bool hasDevice();
+
+// Frames of the sound that the last successful vbmp3_open decoded, at the
+// file's own rate (gapless, so exactly what the encoder was given)...
+std::int64_t decodedFrames();
+// ...and the same sound in the device's format, as it will be handed over.
+std::int64_t preparedFrames();
+
+// Frames of sound (not the silence around it) handed to the device since the
+// process started, and how many times the device has asked for audio.
+// Both only grow.
+std::int64_t framesHandedToDevice();
+std::int64_t deviceRequests();
+
+// steady_clock time (ns since its epoch) at which the device was handed the
+// first frame of the sound last started by vbmp3_play; 0 until then.
+std::int64_t firstFrameTime();
+
+} // namespace audio::testing

@@ -1,0 +1,292 @@
+#include "audio/vbmp3.h"
+
+#include "audio/mp3_decoder.h"
+#include "audio/testing.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr int kDeviceRate = 48000;
+constexpr int kDeviceChannels = 2;
+// 512 frames at 48 kHz is about 11 ms per device request, so a sound
+// starts within that of vbmp3_play.
+constexpr int kDeviceFrames = 512;
+
+std::int64_t steadyNow()
+{
+    using namespace std::chrono;
+    return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// What the audio thread publishes; only ever written there, read anywhere.
+struct DeviceCounters {
+    std::atomic<std::int64_t> framesHanded{0};
+    std::atomic<std::int64_t> requests{0};
+    std::atomic<std::int64_t> firstFrameTime{0};
+};
+
+// The one owner of the sound device. The UI thread calls every member; the
+// audio thread runs only fill(). They share `sounding` and `position`, which
+// are touched only under the device lock (SDL holds it around fill()), and
+// the atomic counters. A sound is freed only by the UI thread, and only after
+// it has been taken out of `sounding` under the lock.
+class Player
+{
+public:
+    ~Player() { release(); }
+
+    void start()
+    {
+        if (ready)
+            return;
+        ready = true;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            warnNoDevice();
+            return;
+        }
+        audioSubsystem = true;
+        SDL_AudioSpec wanted{};
+        wanted.freq = kDeviceRate;
+        wanted.format = AUDIO_F32SYS;
+        wanted.channels = kDeviceChannels;
+        wanted.samples = kDeviceFrames;
+        wanted.callback = &Player::fill;
+        wanted.userdata = this;
+        // Format, channels and buffer size stay as asked (SDL converts for the
+        // hardware if it must); only the rate may follow the hardware.
+        device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &spec, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        if (device == 0) {
+            warnNoDevice();
+            return;
+        }
+        SDL_PauseAudioDevice(device, 0);  // runs from now on, silent while nothing sounds
+    }
+
+    void release()
+    {
+        if (device != 0) {
+            SDL_CloseAudioDevice(device);  // joins the audio thread
+            device = 0;
+        }
+        sounding = nullptr;
+        opened.reset();
+        if (audioSubsystem) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            audioSubsystem = false;
+        }
+        ready = false;
+    }
+
+    // Stops what sounds and prepares `path`; false when it does not decode.
+    bool open(const char *path)
+    {
+        close();
+        std::optional<audio::PcmSound> decoded = audio::decodeMp3File(path);
+        if (!decoded)
+            return false;
+        lastDecodedFrames = decoded->frames();
+        auto sound = std::make_unique<audio::PcmSound>(
+            device != 0 ? audio::convertSound(*decoded, spec.freq, spec.channels) : std::move(*decoded));
+        lastPreparedFrames = sound->frames();
+        opened = std::move(sound);
+        return true;
+    }
+
+    void close()
+    {
+        handOver(nullptr);
+        opened.reset();
+    }
+
+    // Starts the opened sound from its beginning, replacing whatever sounds.
+    void play()
+    {
+        if (opened)
+            handOver(opened.get());
+    }
+
+    bool hasDevice() const { return device != 0; }
+    std::int64_t decodedFrames() const { return lastDecodedFrames; }
+    std::int64_t preparedFrames() const { return lastPreparedFrames; }
+    const DeviceCounters &deviceCounters() const { return counters; }
+
+private:
+    void handOver(const audio::PcmSound *sound)
+    {
+        if (device == 0)
+            return;
+        SDL_LockAudioDevice(device);
+        sounding = sound;
+        position = 0;
+        if (sound)
+            counters.firstFrameTime.store(0);
+        SDL_UnlockAudioDevice(device);
+    }
+
+    // The audio thread, with the device lock held: copies the next frames of
+    // the sounding sound, silence after its end.
+    static void SDLCALL fill(void *userdata, Uint8 *stream, int length)
+    {
+        Player &player = *static_cast<Player *>(userdata);
+        float *out = reinterpret_cast<float *>(stream);
+        const size_t wanted = size_t(length) / sizeof(float);
+        size_t copied = 0;
+        if (const audio::PcmSound *sound = player.sounding) {
+            if (player.position == 0)
+                player.counters.firstFrameTime.store(steadyNow());
+            copied = std::min(wanted, sound->samples.size() - player.position);
+            std::memcpy(out, sound->samples.data() + player.position, copied * sizeof(float));
+            player.position += copied;
+            if (player.position >= sound->samples.size())
+                player.sounding = nullptr;
+            player.counters.framesHanded.fetch_add(std::int64_t(copied) / sound->channels);
+        }
+        std::fill(out + copied, out + wanted, 0.0f);
+        player.counters.requests.fetch_add(1);
+    }
+
+    static void warnNoDevice()
+    {
+        static bool warned = false;
+        if (warned)
+            return;
+        warned = true;
+        std::fprintf(stderr, "fukisoku: no sound device (%s); sounds are silent\n", SDL_GetError());
+    }
+
+    bool ready = false;
+    bool audioSubsystem = false;
+    SDL_AudioDeviceID device = 0;
+    SDL_AudioSpec spec{};
+    std::unique_ptr<audio::PcmSound> opened;  // owned by the UI thread
+    std::int64_t lastDecodedFrames = 0;
+    std::int64_t lastPreparedFrames = 0;
+
+    // Shared with the audio thread under the device lock.
+    const audio::PcmSound *sounding = nullptr;
+    size_t position = 0;  // in samples
+
+    DeviceCounters counters;
+};
+
+Player &player()
+{
+    static Player instance;
+    return instance;
+}
+
+audio::CallRecorder *newestRecorder = nullptr;
+
+void record(audio::Call::Kind kind)
+{
+    audio::CallRecorder::record({kind, QString(), 0});
+}
+
+} // namespace
+
+int vbmp3_init()
+{
+    record(audio::Call::Init);
+    player().start();
+    return 1;
+}
+
+int vbmp3_free()
+{
+    record(audio::Call::Free);
+    player().release();
+    return 1;
+}
+
+std::int16_t vbmp3_open(const char *path, Mp3OpenInfo *)
+{
+    const std::int16_t result = player().open(path) ? 1 : 0;
+    audio::CallRecorder::record({audio::Call::Open, QString::fromUtf8(path), result});
+    return result;
+}
+
+int vbmp3_close()
+{
+    record(audio::Call::Close);
+    player().close();
+    return 1;
+}
+
+int vbmp3_play()
+{
+    record(audio::Call::Play);
+    player().play();
+    return 1;
+}
+
+namespace audio {
+
+CallRecorder::CallRecorder()
+    : previous(newestRecorder)
+{
+    newestRecorder = this;
+}
+
+CallRecorder::~CallRecorder()
+{
+    newestRecorder = previous;
+}
+
+QList<Call> CallRecorder::calls() const
+{
+    return recorded;
+}
+
+void CallRecorder::clear()
+{
+    recorded.clear();
+}
+
+void CallRecorder::record(const Call &call)
+{
+    if (newestRecorder)
+        newestRecorder->recorded.append(call);
+}
+
+namespace testing {
+
+bool hasDevice()
+{
+    return player().hasDevice();
+}
+
+std::int64_t decodedFrames()
+{
+    return player().decodedFrames();
+}
+
+std::int64_t preparedFrames()
+{
+    return player().preparedFrames();
+}
+
+std::int64_t framesHandedToDevice()
+{
+    return player().deviceCounters().framesHanded.load();
+}
+
+std::int64_t deviceRequests()
+{
+    return player().deviceCounters().requests.load();
+}
+
+std::int64_t firstFrameTime()
+{
+    return player().deviceCounters().firstFrameTime.load();
+}
+
+} // namespace testing
+} // namespace audio

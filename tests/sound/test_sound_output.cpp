@@ -1,0 +1,210 @@
+#include "audio/sound.h"
+#include "audio/testing.h"
+#include "audio/vbmp3.h"
+#include "core/shared_state.h"
+
+#include <SDL.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+#include <signal.h>
+#include <sys/prctl.h>
+
+// Plays a cue and a word through the component into a private PulseAudio
+// server with a null sink, records the sink's monitor and checks that each
+// sound arrived, audible and as long as its file.
+
+namespace {
+
+constexpr int kRecordRate = 48000;
+constexpr float kLoud = 0.05f;            // the test tones peak at 0.5
+constexpr double kQuietAfterSound = 0.4;  // seconds of silence that end a sound
+
+QString fixture(const QString &name)
+{
+    return QStringLiteral(FUKISOKU_SOURCE_DIR "/tests/fixtures/") + name;
+}
+
+// Where the first and last loud samples after `from` lie, in samples, and
+// whether the recording already goes on quietly long enough after the last.
+struct Heard {
+    qsizetype first = -1;
+    qsizetype last = -1;
+    bool finished = false;
+    float peak = 0;
+
+    double seconds() const { return first < 0 ? 0 : double(last - first + 1) / kRecordRate; }
+};
+
+Heard listen(const QList<float> &recording, qsizetype from)
+{
+    Heard heard;
+    for (qsizetype i = from; i < recording.size(); ++i) {
+        const float level = std::fabs(recording[i]);
+        heard.peak = std::max(heard.peak, level);
+        if (level > kLoud) {
+            if (heard.first < 0)
+                heard.first = i;
+            heard.last = i;
+        }
+    }
+    heard.finished = heard.first >= 0
+                     && recording.size() - heard.last > qsizetype(kQuietAfterSound * kRecordRate);
+    return heard;
+}
+
+} // namespace
+
+class SoundOutputTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(serverFolder.isValid());
+        QVERIFY(programFolder.isValid());
+        for (const char *tool : {"pulseaudio", "parecord"})
+            QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(),
+                     "pulseaudio and pulseaudio-utils are needed (scripts/setup installs them)");
+        startServer();
+        startRecording();
+
+        qputenv("SDL_AUDIODRIVER", "pulseaudio");
+        qputenv("PULSE_SERVER", serverAddress().toUtf8());
+        vbmp3_init();
+        QVERIFY(audio::testing::hasDevice());
+        QCOMPARE(QString::fromLatin1(SDL_GetCurrentAudioDriver()), QStringLiteral("pulseaudio"));
+
+        SoundDir = programFolder.path() + QStringLiteral("/MDA/");
+        QVERIFY(QDir().mkpath(SoundDir));
+        QVERIFY(QFile::copy(fixture("tone-44k-mono.mp3"), SoundDir + soundFileName("OK.mp3")));
+        QVERIFY(QFile::copy(fixture("tone-16k-mono.mp3"), SoundDir + soundFileName("go.mp3")));
+    }
+
+    void cleanupTestCase()
+    {
+        vbmp3_free();
+        stop(recorder);
+        stop(server);
+    }
+
+    void cueAndWordSoundWhole_data()
+    {
+        QTest::addColumn<bool>("isCue");
+        QTest::addColumn<double>("fileSeconds");
+        QTest::addRow("cue") << true << 0.3;
+        QTest::addRow("word") << false << 0.5;
+    }
+
+    void cueAndWordSoundWhole()
+    {
+        QFETCH(bool, isCue);
+        QFETCH(double, fileSeconds);
+        const qsizetype from = recording.size();
+        if (isCue)
+            QVERIFY(PlayCue(QStringLiteral("OK.mp3")));
+        else
+            SpeakWord(QStringLiteral("go"));
+
+        QTRY_VERIFY_WITH_TIMEOUT(listen(recording, from).finished, 10000);
+        const Heard heard = listen(recording, from);
+        qInfo("heard %.3f s of a %.3f s file, peak %.2f", heard.seconds(), fileSeconds, heard.peak);
+        QVERIFY2(heard.peak > 0.2f, qPrintable(QString::number(heard.peak)));
+        QVERIFY2(std::fabs(heard.seconds() - fileSeconds) <= 0.15 * fileSeconds,
+                 qPrintable(QStringLiteral("heard %1 s").arg(heard.seconds())));
+    }
+
+private:
+    QString serverAddress() const
+    {
+        return QStringLiteral("unix:") + serverFolder.filePath(QStringLiteral("native"));
+    }
+
+    void startServer()
+    {
+        // Its own home and runtime folder, so that it touches nothing of the
+        // user's; it may run as root, which it allows with a warning.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), serverFolder.path());
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), serverFolder.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), serverFolder.path());
+        environment.remove(QStringLiteral("PULSE_SERVER"));
+        server.setProcessEnvironment(environment);
+        endWithThisProcess(server);
+        server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        server.start(QStringLiteral("pulseaudio"),
+                     {"-n", "--daemonize=no", "--system=no", "--use-pid-file=no",
+                      "--exit-idle-time=-1", "--disallow-exit", "--disable-shm=yes",
+                      "--log-target=stderr", "--log-level=error",
+                      "-L", QStringLiteral("module-null-sink sink_name=fukisoku_test rate=%1").arg(kRecordRate),
+                      "-L", QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=")
+                                + serverFolder.filePath(QStringLiteral("native"))});
+        QVERIFY2(server.waitForStarted(5000), qPrintable(server.errorString()));
+        const QString socket = serverFolder.filePath(QStringLiteral("native"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket) || server.state() == QProcess::NotRunning, 10000);
+        QVERIFY2(server.state() == QProcess::Running, "pulseaudio did not start");
+    }
+
+    void startRecording()
+    {
+        connect(&recorder, &QProcess::readyReadStandardOutput, this, &SoundOutputTest::takeRecorded);
+        recorder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        endWithThisProcess(recorder);
+        recorder.start(QStringLiteral("parecord"),
+                       {"--server=" + serverAddress(), "--device=fukisoku_test.monitor", "--raw",
+                        "--format=float32le", "--channels=1",
+                        QStringLiteral("--rate=%1").arg(kRecordRate), "--latency-msec=20"});
+        QVERIFY2(recorder.waitForStarted(5000), qPrintable(recorder.errorString()));
+        // The monitor delivers silence while nothing plays, so data flowing
+        // means the recording runs.
+        QTRY_VERIFY_WITH_TIMEOUT(recording.size() > kRecordRate / 10, 10000);
+    }
+
+    void takeRecorded()
+    {
+        pending += recorder.readAllStandardOutput();
+        const qsizetype whole = pending.size() / qsizetype(sizeof(float));
+        const qsizetype oldSize = recording.size();
+        recording.resize(oldSize + whole);
+        std::memcpy(recording.data() + oldSize, pending.constData(), size_t(whole) * sizeof(float));
+        pending.remove(0, whole * qsizetype(sizeof(float)));
+    }
+
+    // Should this test die, the server and the recorder end with it rather
+    // than live on.
+    static void endWithThisProcess(QProcess &process)
+    {
+        process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    }
+
+    // Ends a process started here, by its own id.
+    static void stop(QProcess &process)
+    {
+        if (process.state() == QProcess::NotRunning)
+            return;
+        process.terminate();
+        if (!process.waitForFinished(5000)) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+
+    // In /tmp itself, whatever TMPDIR says: a socket's path must stay short.
+    QTemporaryDir serverFolder{QStringLiteral("/tmp/fukisoku-pulse-XXXXXX")};
+    QTemporaryDir programFolder{QDir::tempPath() + QStringLiteral("/fukisoku program é-XXXXXX")};
+    QProcess server;
+    QProcess recorder;
+    QByteArray pending;     // bytes of a sample not yet whole
+    QList<float> recording;  // the sink's monitor, mono, from the start
+};
+
+QTEST_MAIN(SoundOutputTest)
+#include "test_sound_output.moc"
