@@ -52,7 +52,6 @@ Flash::Flash(QWidget *parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setTimerType(Qt::PreciseTimer);
     Timer1->setSingleShot(true);
-    Timer1->setInterval(1000);
 
     for (int i = 0; i < int(Option1.size()); ++i)
         connect(Option1[i], &QRadioButton::clicked, this, [this, i] { chooseSpeed(i); });
@@ -61,7 +60,8 @@ Flash::Flash(QWidget *parent)
     connect(ui.end, &QAction::triggered, this, &Flash::endProgram);
     connect(Timer1, &QTimer::timeout, this, &Flash::tick);
 
-    // The middle speed is shown selected, so it counts as chosen.
+    // The middle speed is shown selected, so it counts as chosen: 2500 ms,
+    // not the timer's bare 1000 ms, until another speed is clicked.
     chooseSpeed(kMiddleSpeed);
 
     ShuffleWords();
