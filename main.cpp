@@ -8,6 +8,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     setUpApplication(app);
     WindowSwitcher switcher;
+    QObject::connect(&switcher, &WindowSwitcher::ended, &app, &QCoreApplication::quit);
     switcher.showMenu();
     return app.exec();
 }

@@ -1,8 +1,103 @@
 #include "windows/menu_window.h"
 
+#include "audio/vbmp3.h"
+#include "core/shared_state.h"
+#include "lesson/lesson_file.h"
+#include "windows/control_array.h"
+#include "windows/message_box.h"
+#include "windows/window_look.h"
+
+#include <QLayout>
+
+LessonChoice lessonChoice(int label)
+{
+    // The titles have an ordinary space before a full-width digit.
+    static const std::array<LessonChoice, 6> lessons{{
+        {QStringLiteral("fv1"), QStringLiteral("Ｌｅｓｓｏｎ １")},
+        {QStringLiteral("fv2"), QStringLiteral("Ｌｅｓｓｏｎ ２")},
+        {QStringLiteral("fv3"), QStringLiteral("Ｌｅｓｓｏｎ ３")},
+        {QStringLiteral("fv4"), QStringLiteral("Ｌｅｓｓｏｎ ４")},
+        {QStringLiteral("fv5"), QStringLiteral("Ｌｅｓｓｏｎ ５")},
+        {QStringLiteral("fv6"), QStringLiteral("Ｌｅｓｓｏｎ ６")},
+    }};
+    return lessons.at(std::size_t(label));
+}
+
 FileDlg1::FileDlg1(QWidget *parent)
     : QMainWindow(parent)
 {
-    setWindowTitle(QStringLiteral("不規則動詞"));
-    resize(545, 450);
+    ui.setupUi(this);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    setBackground(ui.centralwidget, QColor(0xC0, 0xFF, 0xFF), QStringLiteral(":/resources/menu_background.jpg"));
+    Label2 = controlArray(QStringLiteral("Label2"),
+                          std::array{ui.Label2_0, ui.Label2_1, ui.Label2_2, ui.Label2_3, ui.Label2_4, ui.Label2_5});
+    Command2 = controlArray(QStringLiteral("Command2"), std::array{ui.Command2_0, ui.Command2_1, ui.Command2_2});
+
+    for (int i = 0; i < int(Label2.size()); ++i)
+        connect(Label2[i], &ClickableLabel::clicked, this, [this, i] { chooseLesson(i); });
+    for (int i = 0; i < int(Command2.size()); ++i)
+        connect(Command2[i], &QPushButton::clicked, this, [this, i] { openDrill(i); });
+    connect(ui.Command1, &QPushButton::clicked, this, &FileDlg1::backToLessonList);
+    connect(ui.End, &QAction::triggered, this, &FileDlg1::endProgram);
+
+    // Load steps: every appearance of the menu begins a new cycle of the
+    // sound component.
+    vbmp3_init();
+    StartUp();
+    showScreen(Screen::LessonList);
+}
+
+void FileDlg1::showScreen(Screen screen)
+{
+    shown = screen;
+    const bool levels = screen == Screen::LevelChoice;
+    ui.Frame1->setVisible(levels);
+    ui.Frame6->setVisible(!levels);
+    ui.Command1->setVisible(levels);
+}
+
+void FileDlg1::chooseLesson(int label)
+{
+    const QString oldFile = LessonFile;
+    const QString oldTitle = LessonTitle;
+    const LessonChoice lesson = lessonChoice(label);
+    LessonFile = lesson.file;
+    LessonTitle = lesson.title;
+    ui.Command1->setVisible(true);
+    ui.Frame6->setVisible(false);
+
+    const ParsedLesson loaded = LoadLesson();
+    if (loaded.outcome == ParsedLesson::Failed) {
+        // Nothing was loaded: the lesson that was there stays the lesson.
+        showMessage(this, loaded.message);
+        LessonFile = oldFile;
+        LessonTitle = oldTitle;
+        showScreen(Screen::LessonList);
+        return;
+    }
+    if (loaded.outcome == ParsedLesson::Partial)
+        showMessage(this, loaded.message);
+    showScreen(Screen::LevelChoice);
+}
+
+void FileDlg1::backToLessonList()
+{
+    showScreen(Screen::LessonList);
+}
+
+void FileDlg1::openDrill(int level)
+{
+    // An empty lesson file loads with no verbs; a drill on it would show rows
+    // left from another lesson or divide by zero.
+    if (WordCount == 0) {
+        showMessage(this, kNoVerbsMessage);
+        return;
+    }
+    emit drillChosen(level);
+}
+
+void FileDlg1::endProgram()
+{
+    vbmp3_free();
+    emit endRequested();
 }

@@ -7,7 +7,6 @@
 #include "windows/test_window.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 
 WindowSwitcher::WindowSwitcher(QObject *parent)
     : QObject(parent)
@@ -19,42 +18,67 @@ WindowSwitcher::~WindowSwitcher()
     delete current;
 }
 
+template <typename Step>
+void WindowSwitcher::whenStillCurrent(Step step)
+{
+    // Queued, so that a window is destroyed after its own handler returns.
+    QMetaObject::invokeMethod(this, [this, step, asked = generation] {
+        if (asked == generation && current)
+            step();
+    }, Qt::QueuedConnection);
+}
+
+template <typename Window>
+Window *WindowSwitcher::replaceCurrent()
+{
+    delete current;
+    return new Window;
+}
+
+template <typename Window>
+void WindowSwitcher::connectDrill(Window *window)
+{
+    connect(window, &Window::menuRequested, this, [this] { whenStillCurrent([this] { showMenu(); }); });
+    connect(window, &Window::endRequested, this, [this] { whenStillCurrent([this] { endProgram(); }); });
+}
+
 void WindowSwitcher::showMenu()
 {
-    auto *menu = new FileDlg1;
-    // Queued, so that the menu is destroyed after its click handler returns.
+    auto *menu = replaceCurrent<FileDlg1>();
     connect(menu, &FileDlg1::drillChosen, this,
-            [this](int level) { showDrill(Drill(level)); }, Qt::QueuedConnection);
-    connect(menu, &FileDlg1::endRequested, this, &WindowSwitcher::endProgram, Qt::QueuedConnection);
-    replaceWith(menu);
+            [this](int level) { whenStillCurrent([this, level] { showDrill(Drill(level)); }); });
+    connect(menu, &FileDlg1::endRequested, this, [this] { whenStillCurrent([this] { endProgram(); }); });
+    present(menu);
 }
 
 void WindowSwitcher::showDrill(Drill drill)
 {
-    auto connectDrill = [this](auto *window) {
-        using Window = std::remove_pointer_t<decltype(window)>;
-        connect(window, &Window::menuRequested, this, &WindowSwitcher::showMenu, Qt::QueuedConnection);
-        connect(window, &Window::endRequested, this, &WindowSwitcher::endProgram, Qt::QueuedConnection);
-        return window;
-    };
     switch (drill) {
-    case Drill::FlashCards:
-        replaceWith(connectDrill(new Flash));
+    case Drill::FlashCards: {
+        auto *flash = replaceCurrent<Flash>();
+        connectDrill(flash);
+        present(flash);
         break;
-    case Drill::Practice:
-        replaceWith(connectDrill(new TStudy));
+    }
+    case Drill::Practice: {
+        auto *study = replaceCurrent<TStudy>();
+        connectDrill(study);
+        present(study);
         break;
-    case Drill::Test:
-        replaceWith(connectDrill(new TTest));
+    }
+    case Drill::Test: {
+        auto *test = replaceCurrent<TTest>();
+        connectDrill(test);
+        present(test);
         break;
+    }
     }
 }
 
-void WindowSwitcher::replaceWith(QWidget *next)
+void WindowSwitcher::present(QWidget *window)
 {
-    // The old window goes first, so that two never exist at once.
-    delete current;
-    current = next;
+    current = window;
+    ++generation;
     current->installEventFilter(this);
     current->show();
     emit switched(current);
@@ -63,8 +87,8 @@ void WindowSwitcher::replaceWith(QWidget *next)
 void WindowSwitcher::endProgram()
 {
     delete current;
+    ++generation;
     emit ended();
-    QCoreApplication::exit(0);
 }
 
 bool WindowSwitcher::eventFilter(QObject *watched, QEvent *event)
@@ -72,10 +96,10 @@ bool WindowSwitcher::eventFilter(QObject *watched, QEvent *event)
     // A window closed through its frame ends the program, and the sound
     // component is released on that way out too.
     if (watched == current && event->type() == QEvent::Close) {
-        QMetaObject::invokeMethod(this, [this] {
+        whenStillCurrent([this] {
             vbmp3_free();
             endProgram();
-        }, Qt::QueuedConnection);
+        });
         return false;
     }
     return QObject::eventFilter(watched, event);

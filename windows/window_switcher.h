@@ -4,8 +4,6 @@
 #include <QPointer>
 #include <QWidget>
 
-class QWidget;
-
 // Owns the one window of the program that is open: it destroys the current
 // window and creates the next, so that exactly one exists at any time. The
 // menu is created afresh on every return, so its load steps run again, while
@@ -32,16 +30,29 @@ public:
 signals:
     // A new window has been created and shown.
     void switched(QWidget *window);
-    // The program is ending: the window is gone and the event loop is told to quit.
+    // The program is ending: the window is gone. main() quits the event loop.
     void ended();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void replaceWith(QWidget *next);
+    // Destroys the open window, then creates the next: never two at once.
+    template <typename Window>
+    Window *replaceCurrent();
+    // Connects a drill's requests; each drill has the same two.
+    template <typename Window>
+    void connectDrill(Window *window);
+    void present(QWidget *window);
+    // Runs `step` later, once the current handler has returned, unless the
+    // window that asked for it has been replaced by then.
+    template <typename Step>
+    void whenStillCurrent(Step step);
     // Windows release the sound component themselves before they ask to end.
     void endProgram();
 
     QPointer<QWidget> current;
+    // Counts the windows shown, so that a request queued by a window that has
+    // since gone (a second click, a last tick) is dropped.
+    quint64 generation = 0;
 };

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Start-up benchmark, run by hand: the time from the program's start until
+# the menu window is mapped, and its peak resident memory half a second later
+# (its first paint done), next to the same figures for an empty Qt window, as
+# ratios (target: 1.3 at most on both). A window with one line of Japanese
+# text is measured too: it pays the font costs that any Japanese window pays.
+# Runs under its own virtual X server; medians of interleaved runs.
+#
+#   bench/startup.sh [RUNS]      # default 15 runs of each
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-15}
+build=${BUILD_DIR:-build}
+
+if [ -z "${STARTUP_BENCH_IN_XVFB:-}" ]; then
+    scripts/build >/dev/null
+    cmake --build "$build" --target bench_empty_window bench_text_window startup_probe >/dev/null
+    # -noreset: the server must not reset between the runs' connections.
+    STARTUP_BENCH_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$@"
+fi
+
+probe=$build/bench/startup_probe
+settle=500
+programs=("$build/fukisoku" "$build/bench/bench_empty_window" "$build/bench/bench_text_window")
+results=$(mktemp -d)
+trap 'rm -rf "$results"' EXIT
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# One run of each first, not counted: it brings the files into the page cache.
+for p in "${programs[@]}"; do "$probe" $settle "$p" >/dev/null 2>&1; done
+for _ in $(seq "$runs"); do
+    for i in "${!programs[@]}"; do
+        "$probe" $settle "${programs[$i]}" 2>/dev/null >>"$results/$i"
+    done
+done
+
+declare -a ms kb
+for i in "${!programs[@]}"; do
+    ms[$i]=$(cut -d' ' -f1 "$results/$i" | median)
+    kb[$i]=$(cut -d' ' -f2 "$results/$i" | median)
+done
+
+printf 'medians of %d runs            until mapped   peak resident\n' "$runs"
+printf 'fukisoku (menu)             %9.1f ms   %10d kB\n' "${ms[0]}" "${kb[0]}"
+printf 'empty Qt window             %9.1f ms   %10d kB\n' "${ms[1]}" "${kb[1]}"
+printf 'one line of Japanese text   %9.1f ms   %10d kB\n' "${ms[2]}" "${kb[2]}"
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+printf 'menu / empty window         %9s      %10s\n' "$(ratio "${ms[0]}" "${ms[1]}")" "$(ratio "${kb[0]}" "${kb[1]}")"
+printf 'menu / Japanese text        %9s      %10s\n' "$(ratio "${ms[0]}" "${ms[2]}")" "$(ratio "${kb[0]}" "${kb[2]}")"

@@ -1,0 +1,292 @@
+#include "audio/sound.h"
+#include "audio/vbmp3.h"
+#include "core/shared_state.h"
+#include "lesson/lesson_file.h"
+#include "windows/application.h"
+#include "windows/flash_window.h"
+#include "windows/menu_window.h"
+#include "windows/window_switcher.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// A call as these tests compare it: what was called, and for an open, the
+// file. (Whether the file opened depends on the sound files present.)
+struct Step {
+    audio::Call::Kind kind;
+    QString path;
+    bool operator==(const Step &) const = default;
+};
+
+QList<Step> steps(const audio::CallRecorder &recorder)
+{
+    QList<Step> result;
+    for (const audio::Call &call : recorder.calls())
+        result.append({call.kind, call.path});
+    return result;
+}
+
+QString soundPath(const QString &word)
+{
+    return SoundDir + soundFileName(word + QStringLiteral(".mp3"));
+}
+
+template <typename T>
+T *child(QWidget *window, const QString &name)
+{
+    auto *found = window->findChild<T *>(name);
+    if (!found)
+        qFatal("no control %s", qPrintable(name));
+    return found;
+}
+
+// Presses Start and stops the real timer, so that the test alone moves the cards.
+void startByHand(Flash &flash)
+{
+    QTest::mouseClick(child<QPushButton>(&flash, QStringLiteral("Command1")), Qt::LeftButton);
+    child<QTimer>(&flash, QStringLiteral("Timer1"))->stop();
+}
+
+} // namespace
+
+class FlashWindowTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir programDir;
+
+private slots:
+    void initTestCase()
+    {
+        setUpApplication(*qApp);
+        QVERIFY(programDir.isValid());
+    }
+
+    void init()
+    {
+        resetSharedState();
+        setProgramFolder(programDir.path());
+        StartUp();
+        // "read" keeps its spelling in all three forms; only the past form and
+        // the participle are spoken from the file of "red".
+        const QList<Verb> verbs = {
+            {QStringLiteral("go"), QStringLiteral("went"), QStringLiteral("gone"), QStringLiteral("行く")},
+            {QStringLiteral("read"), QStringLiteral("read"), QStringLiteral("read"), QStringLiteral("（～を）読む")},
+            {QStringLiteral("cut"), QStringLiteral("cut"), QStringLiteral("cut"), QStringLiteral("～を切る")},
+        };
+        for (int row = 1; row <= verbs.size(); ++row)
+            for (int column = 0; column < kWordColumns; ++column)
+                WordTable(column, row) = verbs[row - 1][column];
+        WordCount = int(verbs.size());
+    }
+
+    void cardSequenceShowsAndSpeaksEveryForm()
+    {
+        Flash flash;
+        flash.show();
+        // The window shuffles at load: the expected cards follow the table as it left it.
+        QSet<QString> presentForms;
+        for (int row = 1; row <= WordCount; ++row)
+            presentForms << WordTable(Present, row);
+        QCOMPARE(presentForms, (QSet<QString>{"go", "read", "cut"}));
+
+        audio::CallRecorder recorder;
+        startByHand(flash);
+        auto *label1 = child<QLabel>(&flash, QStringLiteral("Label1"));
+        auto *label3 = child<QLabel>(&flash, QStringLiteral("Label3"));
+        for (int row = 1; row <= WordCount; ++row) {
+            for (int column = Present; column <= Participle; ++column) {
+                if (row > 1 || column > Present) {
+                    recorder.clear();
+                    flash.CardStep();
+                }
+                const QString form = WordTable(column, row);
+                QCOMPARE(label1->text(), form);
+                QCOMPARE(label3->text(), WordTable(Gloss, row));
+                const QString spoken = form == QLatin1String("read") && column > Present ? QStringLiteral("red") : form;
+                QList<Step> expected;
+                if (column == Present)
+                    expected << Step{audio::Call::Close, {}};
+                expected << Step{audio::Call::Open, soundPath(spoken)} << Step{audio::Call::Play, {}};
+                QCOMPARE(steps(recorder), expected);
+            }
+        }
+        QCOMPARE(flash.state(), Flash::State::Running);
+    }
+
+    void startShowsTheFirstCardAndRunsTheTimer()
+    {
+        Flash flash;
+        flash.show();
+        QCOMPARE(flash.state(), Flash::State::Choosing);
+        auto *timer = child<QTimer>(&flash, QStringLiteral("Timer1"));
+        QVERIFY(!timer->isActive());
+        QVERIFY(!child<QLabel>(&flash, QStringLiteral("Label1"))->isVisible());
+        QVERIFY(!child<QLabel>(&flash, QStringLiteral("Label3"))->isVisible());
+
+        QTest::mouseClick(child<QPushButton>(&flash, QStringLiteral("Command1")), Qt::LeftButton);
+        QCOMPARE(flash.state(), Flash::State::Running);
+        QVERIFY(timer->isActive());
+        QCOMPARE(timer->timerType(), Qt::PreciseTimer);
+        QCOMPARE(timer->parent(), &flash);
+        QVERIFY(!child<QWidget>(&flash, QStringLiteral("Frame1"))->isVisible());
+        QVERIFY(child<QLabel>(&flash, QStringLiteral("Label1"))->isVisible());
+        QVERIFY(child<QLabel>(&flash, QStringLiteral("Label3"))->isVisible());
+        QCOMPARE(child<QLabel>(&flash, QStringLiteral("Label1"))->text(), WordTable(Present, 1));
+    }
+
+    void speedOptionsSetTheInterval_data()
+    {
+        QTest::addColumn<int>("option");  // -1: no option clicked
+        QTest::addColumn<int>("interval");
+        QTest::newRow("middle preselected") << -1 << 2500;
+        QTest::newRow("Option1(0)") << 0 << 1200;
+        QTest::newRow("Option1(1)") << 1 << 2500;
+        QTest::newRow("Option1(2)") << 2 << 3500;
+    }
+
+    void speedOptionsSetTheInterval()
+    {
+        QFETCH(int, option);
+        QFETCH(int, interval);
+        Flash flash;
+        flash.show();
+        QVERIFY(child<QRadioButton>(&flash, QStringLiteral("Option1(1)"))->isChecked());
+        auto *timer = child<QTimer>(&flash, QStringLiteral("Timer1"));
+        if (option >= 0) {
+            // Another speed first: the last click decides.
+            for (int clicked : {(option + 1) % 3, option})
+                QTest::mouseClick(child<QRadioButton>(&flash, QStringLiteral("Option1(%1)").arg(clicked)),
+                                  Qt::LeftButton);
+        }
+        QVERIFY(!timer->isActive());
+        QCOMPARE(flash.cardInterval(), interval);
+        QCOMPARE(timer->interval(), interval);
+
+        QTest::mouseClick(child<QPushButton>(&flash, QStringLiteral("Command1")), Qt::LeftButton);
+        QCOMPARE(timer->interval(), interval);
+        QVERIFY(timer->remainingTime() <= interval);
+    }
+
+    // Every way back releases the sound component before the menu's load
+    // steps start it again, and the lesson stays loaded in its new order.
+    void wayBackToTheMenu_data()
+    {
+        QTest::addColumn<int>("cardSteps");  // before the last action; -1: not started
+        QTest::addColumn<bool>("pressBack");  // the last action: Command2, or one more tick
+        QTest::newRow("tick after the last card") << 8 << false;
+        QTest::newRow("Command2 while choosing") << -1 << true;
+        QTest::newRow("Command2 mid-run") << 4 << true;
+    }
+
+    void wayBackToTheMenu()
+    {
+        QFETCH(int, cardSteps);
+        QFETCH(bool, pressBack);
+        WindowSwitcher switcher;
+        switcher.showDrill(WindowSwitcher::Drill::FlashCards);
+        QPointer flash = qobject_cast<Flash *>(switcher.currentWindow());
+        QVERIFY(flash);
+        const WordTableType shuffled = WordTable;
+
+        if (cardSteps >= 0)
+            startByHand(*flash);
+        for (int i = 0; i < cardSteps; ++i) {
+            QCOMPARE(flash->state(), Flash::State::Running);
+            flash->CardStep();
+        }
+        audio::CallRecorder recorder;
+        if (pressBack)
+            QTest::mouseClick(child<QPushButton>(flash, QStringLiteral("Command2")), Qt::LeftButton);
+        else
+            flash->CardStep();
+        QCOMPARE(flash->state(), Flash::State::Closed);
+        QVERIFY(!child<QTimer>(flash, QStringLiteral("Timer1"))->isActive());
+
+        QTRY_VERIFY(flash.isNull());
+        auto *menu = qobject_cast<FileDlg1 *>(switcher.currentWindow());
+        QVERIFY(menu);
+        QCOMPARE(menu->screen(), FileDlg1::Screen::LessonList);
+        QCOMPARE(recorder.calls(), (QList<audio::Call>{{audio::Call::Free}, {audio::Call::Init}}));
+        QCOMPARE(WordCount, 3);
+        QCOMPARE(WordTable, shuffled);
+    }
+
+    void endMenuEntryReleasesSoundAndEnds()
+    {
+        WindowSwitcher switcher;
+        switcher.showDrill(WindowSwitcher::Drill::FlashCards);
+        QSignalSpy ended(&switcher, &WindowSwitcher::ended);
+        auto *flash = qobject_cast<Flash *>(switcher.currentWindow());
+        startByHand(*flash);
+        audio::CallRecorder recorder;
+        child<QAction>(flash, QStringLiteral("end"))->trigger();
+        QVERIFY(ended.wait(5000));
+        QCOMPARE(recorder.calls(), QList<audio::Call>{audio::Call{audio::Call::Free}});
+        QVERIFY(!switcher.currentWindow());
+    }
+
+    void cardsAdvanceFormByFormThenVerbByVerb_data()
+    {
+        QTest::addColumn<int>("verb");
+        QTest::addColumn<int>("form");
+        QTest::addColumn<int>("wordCount");
+        QTest::addColumn<int>("nextVerb");
+        QTest::addColumn<int>("nextForm");
+        QTest::addColumn<CardMove>("move");
+        QTest::newRow("present to past") << 1 << 0 << 3 << 1 << 1 << CardMove::NextForm;
+        QTest::newRow("past to participle") << 2 << 1 << 3 << 2 << 2 << CardMove::NextForm;
+        QTest::newRow("participle to next verb") << 2 << 2 << 3 << 3 << 0 << CardMove::NextVerb;
+        QTest::newRow("last verb ends") << 3 << 2 << 3 << 4 << 0 << CardMove::End;
+        QTest::newRow("twenty verbs") << 19 << 2 << 20 << 20 << 0 << CardMove::NextVerb;
+        QTest::newRow("no verbs: third tick ends") << 1 << 2 << 0 << 2 << 0 << CardMove::End;
+    }
+
+    void cardsAdvanceFormByFormThenVerbByVerb()
+    {
+        QFETCH(int, verb);
+        QFETCH(int, form);
+        QFETCH(int, wordCount);
+        QFETCH(int, nextVerb);
+        QFETCH(int, nextForm);
+        QFETCH(CardMove, move);
+        CardPosition position{verb, form};
+        QCOMPARE(advanceCard(position, wordCount), move);
+        QCOMPARE(position, (CardPosition{nextVerb, nextForm}));
+    }
+
+    // Each tick is aimed at start + n·interval: lateness is made up, never
+    // carried on to the next card.
+    void ticksKeepToTheSchedule_data()
+    {
+        QTest::addColumn<int>("tick");
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<qint64>("elapsed");
+        QTest::addColumn<int>("wait");
+        QTest::newRow("first tick") << 1 << 1200 << qint64(0) << 1200;
+        QTest::newRow("on time") << 2 << 1200 << qint64(1200) << 1200;
+        QTest::newRow("previous tick 7 ms late") << 2 << 1200 << qint64(1207) << 1193;
+        QTest::newRow("late in a long lesson") << 60 << 3500 << qint64(59 * 3500 + 40) << 3460;
+        QTest::newRow("more than an interval behind") << 5 << 2500 << qint64(13000) << 0;
+    }
+
+    void ticksKeepToTheSchedule()
+    {
+        QFETCH(int, tick);
+        QFETCH(int, interval);
+        QFETCH(qint64, elapsed);
+        QFETCH(int, wait);
+        QCOMPARE(msUntilTick(tick, interval, elapsed), wait);
+    }
+};
+
+QTEST_MAIN(FlashWindowTest)
+#include "test_flash_window.moc"

@@ -1,0 +1,336 @@
+#include "audio/vbmp3.h"
+#include "core/shared_state.h"
+#include "lesson/lesson_writer.h"
+#include "windows/application.h"
+#include "windows/menu_window.h"
+#include "windows/message_box.h"
+#include "windows/window_switcher.h"
+
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Six verbs to build lessons from; lesson k holds k of them, starting at
+// verb k - 1, so that every lesson has its own count and its own first verb.
+const QStringList kVerbs = {
+    QStringLiteral("go\nwent\ngone\n行く\n"),
+    QStringLiteral("come\ncame\ncome\n来る\n"),
+    QStringLiteral("have\nhad\nhad\n～を持っている\n"),
+    QStringLiteral("do\ndid\ndone\n～をする\n"),
+    QStringLiteral("make\nmade\nmade\n～を作る\n"),
+    QStringLiteral("get\ngot\ngotten\n～を得る\n"),
+};
+
+QString firstPresentForm(int lesson)
+{
+    return kVerbs[lesson - 1].section(QLatin1Char('\n'), 0, 0);
+}
+
+QByteArray lessonBytes(int lesson)
+{
+    QString plain;
+    for (int j = 0; j < lesson; ++j)
+        plain += kVerbs[(lesson - 1 + j) % kVerbs.size()];
+    const WrittenLesson written = writeLesson(plain, QStringLiteral("fixture"));
+    if (!written.error.isEmpty())
+        qFatal("fixture: %s", qPrintable(written.error));
+    return written.bytes;
+}
+
+template <typename T>
+T *child(QWidget *window, const char *name)
+{
+    auto *found = window->findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no control %s", name);
+    return found;
+}
+
+void click(QWidget *window, const char *name)
+{
+    QTest::mouseClick(child<QWidget>(window, name), Qt::LeftButton);
+}
+
+int openMainWindows()
+{
+    int count = 0;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        count += qobject_cast<QMainWindow *>(widget) != nullptr;
+    return count;
+}
+
+} // namespace
+
+class MenuWindowTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir programDir;
+    QStringList messages;
+    // What the menu showed when each message came: the lesson list or not.
+    QList<bool> lessonListAtMessage;
+
+    QString dataFile(int lesson) const
+    {
+        return programDir.filePath(QStringLiteral("Data/fv%1.dat").arg(lesson));
+    }
+
+    void expectLessonList(FileDlg1 &menu)
+    {
+        QCOMPARE(menu.screen(), FileDlg1::Screen::LessonList);
+        QVERIFY(child<QWidget>(&menu, "Frame6")->isVisible());
+        QVERIFY(!child<QWidget>(&menu, "Frame1")->isVisible());
+        QVERIFY(!child<QWidget>(&menu, "Command1")->isVisible());
+    }
+
+    void expectLevelChoice(FileDlg1 &menu)
+    {
+        QCOMPARE(menu.screen(), FileDlg1::Screen::LevelChoice);
+        QVERIFY(!child<QWidget>(&menu, "Frame6")->isVisible());
+        QVERIFY(child<QWidget>(&menu, "Frame1")->isVisible());
+        QVERIFY(child<QWidget>(&menu, "Command1")->isVisible());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        setUpApplication(*qApp);
+        QVERIFY(programDir.isValid());
+        setMessageHandler([this](QWidget *parent, const QString &text) {
+            messages << text;
+            auto *menu = qobject_cast<FileDlg1 *>(parent);
+            lessonListAtMessage << (menu && child<QWidget>(menu, "Frame6")->isVisible());
+        });
+    }
+
+    void init()
+    {
+        resetSharedState();
+        setProgramFolder(programDir.path());
+        for (int lesson = 1; lesson <= 6; ++lesson)
+            testsupport::writeFile(dataFile(lesson), lessonBytes(lesson));
+        messages.clear();
+        lessonListAtMessage.clear();
+    }
+
+    void cleanupTestCase() { setMessageHandler({}); }
+
+    void startsOnTheLessonListAfterItsLoadSteps()
+    {
+        audio::CallRecorder recorder;
+        FileDlg1 menu;
+        menu.show();
+        QCOMPARE(recorder.calls(), QList<audio::Call>{audio::Call{audio::Call::Init}});
+        QCOMPARE(SoundDir, programDir.path() + QStringLiteral("/MDA/"));
+        QCOMPARE(menu.windowTitle(), QStringLiteral("不規則動詞"));
+        expectLessonList(menu);
+        QVERIFY(child<QWidget>(&menu, "Label1")->isVisible());
+        const QStringList captions = {
+            QStringLiteral("不規則動詞　１"), QStringLiteral("不規則動詞　２"), QStringLiteral("不規則動詞　３"),
+            QStringLiteral("不規則動詞　４"), QStringLiteral("不規則動詞　５　"), QStringLiteral("不規則動詞　６"),
+        };
+        for (int i = 0; i < 6; ++i) {
+            auto *label = child<QLabel>(&menu, qPrintable(QStringLiteral("Label2(%1)").arg(i)));
+            QCOMPARE(label->text(), captions[i]);
+            QVERIFY(label->isVisible());
+        }
+        const QList<QAction *> entries = menu.menuBar()->actions();
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(entries[0]->objectName(), QStringLiteral("End"));
+        QCOMPARE(entries[0]->text(), QStringLiteral("終了(&E)"));
+        QVERIFY(!entries[0]->menu());
+        QCOMPARE(WordCount, 0);
+    }
+
+    void eachLabelLoadsItsLesson_data()
+    {
+        QTest::addColumn<int>("label");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("Label2(0)") << 0 << "fv1" << QStringLiteral("Ｌｅｓｓｏｎ １");
+        QTest::newRow("Label2(1)") << 1 << "fv2" << QStringLiteral("Ｌｅｓｓｏｎ ２");
+        QTest::newRow("Label2(2)") << 2 << "fv3" << QStringLiteral("Ｌｅｓｓｏｎ ３");
+        QTest::newRow("Label2(3)") << 3 << "fv4" << QStringLiteral("Ｌｅｓｓｏｎ ４");
+        QTest::newRow("Label2(4)") << 4 << "fv5" << QStringLiteral("Ｌｅｓｓｏｎ ５");
+        QTest::newRow("Label2(5)") << 5 << "fv6" << QStringLiteral("Ｌｅｓｓｏｎ ６");
+    }
+
+    void eachLabelLoadsItsLesson()
+    {
+        QFETCH(int, label);
+        QFETCH(QString, file);
+        QFETCH(QString, title);
+        FileDlg1 menu;
+        menu.show();
+        click(&menu, qPrintable(QStringLiteral("Label2(%1)").arg(label)));
+        QCOMPARE(LessonFile, file);
+        QCOMPARE(LessonTitle, title);
+        QCOMPARE(WordCount, label + 1);
+        QCOMPARE(WordTable(Present, 1), firstPresentForm(label + 1));
+        QVERIFY(messages.isEmpty());
+        expectLevelChoice(menu);
+    }
+
+    void backThenAnotherLesson()
+    {
+        FileDlg1 menu;
+        menu.show();
+        click(&menu, "Label2(3)");
+        click(&menu, "Command1");
+        expectLessonList(menu);
+        // Going back keeps the lesson loaded.
+        QCOMPARE(WordCount, 4);
+        QCOMPARE(LessonTitle, QStringLiteral("Ｌｅｓｓｏｎ ４"));
+
+        click(&menu, "Label2(1)");
+        expectLevelChoice(menu);
+        QCOMPARE(LessonFile, QStringLiteral("fv2"));
+        QCOMPARE(LessonTitle, QStringLiteral("Ｌｅｓｓｏｎ ２"));
+        QCOMPARE(WordCount, 2);
+        // Rows above the new count keep the verbs of the lesson before.
+        QCOMPARE(WordTable(Present, 3), QStringLiteral("get"));
+    }
+
+    void failedLoadStaysOnTheLessonList()
+    {
+        FileDlg1 menu;
+        menu.show();
+        click(&menu, "Label2(2)");
+        click(&menu, "Command1");
+        const WordTableType tableBefore = WordTable;
+        QFile::remove(dataFile(5));
+
+        click(&menu, "Label2(4)");
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].contains(QStringLiteral("fv5.dat")), qPrintable(messages[0]));
+        expectLessonList(menu);
+        QCOMPARE(LessonFile, QStringLiteral("fv3"));
+        QCOMPARE(LessonTitle, QStringLiteral("Ｌｅｓｓｏｎ ３"));
+        QCOMPARE(WordCount, 3);
+        QCOMPARE(WordTable, tableBefore);
+    }
+
+    void partialLoadShowsItsMessageThenTheLevels()
+    {
+        // Two whole verbs and three lines of a third.
+        const QList<QByteArray> lines = lessonBytes(3).split('\n');
+        testsupport::writeFile(dataFile(3), lines.mid(0, 11).join('\n') + '\n');
+        FileDlg1 menu;
+        menu.show();
+        click(&menu, "Label2(2)");
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(lessonListAtMessage, QList<bool>{false});
+        QCOMPARE(WordCount, 2);
+        expectLevelChoice(menu);
+    }
+
+    void levelButtonsRefuseALessonWithoutVerbs_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::newRow("flash cards") << 0;
+        QTest::newRow("practice") << 1;
+        QTest::newRow("test") << 2;
+    }
+
+    void levelButtonsRefuseALessonWithoutVerbs()
+    {
+        QFETCH(int, level);
+        testsupport::writeFile(dataFile(6), QByteArray());
+        WindowSwitcher switcher;
+        switcher.showMenu();
+        QPointer menu = qobject_cast<FileDlg1 *>(switcher.currentWindow());
+        QSignalSpy chosen(menu.data(), &FileDlg1::drillChosen);
+        click(menu, "Label2(5)");
+        QCOMPARE(WordCount, 0);
+        expectLevelChoice(*menu);
+
+        click(menu, qPrintable(QStringLiteral("Command2(%1)").arg(level)));
+        QCOMPARE(messages, QStringList{kNoVerbsMessage});
+        QCoreApplication::processEvents();
+        QCOMPARE(chosen.size(), 0);
+        QCOMPARE(switcher.currentWindow(), menu.data());
+        expectLevelChoice(*menu);
+    }
+
+    void levelButtonReplacesTheMenuByItsDrill_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("drillClass");
+        QTest::newRow("Command2(0)") << 0 << "Flash";
+        QTest::newRow("Command2(1)") << 1 << "TStudy";
+        QTest::newRow("Command2(2)") << 2 << "TTest";
+    }
+
+    void levelButtonReplacesTheMenuByItsDrill()
+    {
+        QFETCH(int, level);
+        QFETCH(QString, drillClass);
+        WindowSwitcher switcher;
+        switcher.showMenu();
+        QPointer<QWidget> menu = switcher.currentWindow();
+        click(menu, "Label2(0)");
+        // A double click on the button asks twice; only one drill opens.
+        QSignalSpy switched(&switcher, &WindowSwitcher::switched);
+        click(menu, qPrintable(QStringLiteral("Command2(%1)").arg(level)));
+        click(menu, qPrintable(QStringLiteral("Command2(%1)").arg(level)));
+        QTRY_VERIFY(menu.isNull());
+        QCoreApplication::processEvents();
+        QCOMPARE(switched.size(), 1);
+        QCOMPARE(switcher.currentWindow()->metaObject()->className(), drillClass.toLatin1());
+        QVERIFY(switcher.currentWindow()->isVisible());
+        QCOMPARE(openMainWindows(), 1);
+    }
+
+    void focusMovesAmongTheButtonsInOrder()
+    {
+        FileDlg1 menu;
+        menu.show();
+        click(&menu, "Label2(0)");
+        QStringList order;
+        QWidget *widget = child<QWidget>(&menu, "Command1");
+        do {
+            if (widget->focusPolicy() & Qt::TabFocus)
+                order << widget->objectName();
+            widget = widget->nextInFocusChain();
+        } while (widget != child<QWidget>(&menu, "Command1"));
+        QCOMPARE(order, (QStringList{"Command1", "Command2(0)", "Command2(1)", "Command2(2)"}));
+    }
+
+    void endReleasesSoundAndEndsTheProgram()
+    {
+        WindowSwitcher switcher;
+        switcher.showMenu();
+        QSignalSpy ended(&switcher, &WindowSwitcher::ended);
+        audio::CallRecorder recorder;
+        child<QAction>(switcher.currentWindow(), "End")->trigger();
+        QVERIFY(ended.wait(5000));
+        QCOMPARE(recorder.calls(), QList<audio::Call>{audio::Call{audio::Call::Free}});
+        QVERIFY(!switcher.currentWindow());
+        QCOMPARE(openMainWindows(), 0);
+    }
+
+    void closingTheFrameEndsTheProgramAndReleasesSound()
+    {
+        WindowSwitcher switcher;
+        switcher.showMenu();
+        QSignalSpy ended(&switcher, &WindowSwitcher::ended);
+        audio::CallRecorder recorder;
+        switcher.currentWindow()->close();
+        QVERIFY(ended.wait(5000));
+        QCOMPARE(recorder.calls(), QList<audio::Call>{audio::Call{audio::Call::Free}});
+        QVERIFY(!switcher.currentWindow());
+    }
+};
+
+QTEST_MAIN(MenuWindowTest)
+#include "test_menu_window.moc"
