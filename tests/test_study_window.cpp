@@ -120,9 +120,9 @@ private:
     }
 
     // The list shows the verbs of `expected` (0 for a hidden entry).
-    static void verifyList(const QWidget &window, const std::array<int, kListEntries> &expected)
+    static void verifyList(const QWidget &window, const std::array<int, kPracticeListEntries> &expected)
     {
-        for (int k = 0; k < kListEntries; ++k) {
+        for (int k = 0; k < kPracticeListEntries; ++k) {
             const QLabel *entry = control(window, u"Label7(%1)"_s.arg(k));
             QCOMPARE(entry->isVisible(), expected[k] != 0);
             if (expected[k] != 0)
@@ -186,7 +186,7 @@ private slots:
         QFETCH(int, highestReached);
         QFETCH(int, firstShown);
         QFETCH(int, shown);
-        std::array<int, kListEntries> expected{};
+        std::array<int, kPracticeListEntries> expected{};
         for (int k = 0; k < shown; ++k)
             expected[k] = firstShown + k;
         QCOMPARE(::listEntryVerbs(highestReached), expected);
@@ -206,6 +206,24 @@ private slots:
         for (int column = 0; column < 3; ++column)
             QVERIFY(box(window, column)->text().isEmpty());
         QCOMPARE(calls(), QStringList());
+    }
+
+    // The picture boxes take no keyboard focus; the rest follow the focus
+    // order from the first focus on, and start-up moves nothing.
+    void focusOrder()
+    {
+        loadLesson({kGo});
+        TStudy window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QStringList visited;
+        for (int i = 0; i < 9; ++i) {
+            visited << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(visited, (QStringList{u"Command3"_s, u"Command4"_s, u"Command5"_s, u"Command1"_s,
+                                       u"Command2"_s, u"Text1"_s, u"Text2"_s, u"Text3"_s,
+                                       u"Command3"_s}));
     }
 
     // No Enter key: the cue sounds on the keystroke that completes the form.

@@ -30,12 +30,12 @@ bool isOverLength(const QString &firstBox, const QString &pastForm)
     return firstBox.toUcs4().size() - 1 > pastForm.toUcs4().size();
 }
 
-std::array<int, kListEntries> listEntryVerbs(int highestReached)
+std::array<int, kPracticeListEntries> listEntryVerbs(int highestReached)
 {
-    std::array<int, kListEntries> verbs{};
+    std::array<int, kPracticeListEntries> verbs{};
     const int highest = std::clamp(highestReached, 0, kMaxWords);
-    const int first = std::max(1, highest - kListEntries + 1);
-    for (int k = 0; k < kListEntries && first + k <= highest; ++k)
+    const int first = std::max(1, highest - kPracticeListEntries + 1);
+    for (int k = 0; k < kPracticeListEntries && first + k <= highest; ++k)
         verbs[k] = first + k;
     return verbs;
 }
@@ -88,7 +88,7 @@ void TStudy::ShowCurrentVerb()
 void TStudy::showList()
 {
     const auto verbs = listEntryVerbs(highestVerbReached);
-    for (int k = 0; k < kListEntries; ++k) {
+    for (int k = 0; k < kPracticeListEntries; ++k) {
         if (verbs[k] == 0)
             continue;
         Label7[k]->setText(modelLine(WordTable, verbs[k]));

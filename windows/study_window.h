@@ -13,7 +13,7 @@ class QLabel;
 class QLineEdit;
 
 // The practice list has 18 entries, one per verb reached.
-constexpr int kListEntries = 18;
+constexpr int kPracticeListEntries = 18;
 
 // A verb's model line: present form, past form and past participle of `row`,
 // joined by single spaces.
@@ -34,7 +34,7 @@ bool isOverLength(const QString &firstBox, const QString &pastForm);
 // `highestReached` have been shown, 0 for a hidden entry. Up to 18 verbs the
 // entry k shows verb k + 1; beyond that the list scrolls so that the newest
 // verb reached is the last entry.
-std::array<int, kListEntries> listEntryVerbs(int highestReached);
+std::array<int, kPracticeListEntries> listEntryVerbs(int highestReached);
 
 // The practice window: the learner copies the three forms of one verb at a
 // time; a form typed exactly right sounds the OK cue and empties the boxes.
@@ -72,7 +72,7 @@ private:
     void endProgram();
 
     Ui::TStudy ui;
-    std::array<QLabel *, kListEntries> Label7{};  // the verb list, entry 0 at the top
+    std::array<QLabel *, kPracticeListEntries> Label7{};  // the verb list, entry 0 at the top
     State state = State::Practising;
     int VerbIndex = 1;           // the row of WordTable shown
     int highestVerbReached = 0;  // the list ends with this verb
