@@ -74,6 +74,7 @@ class StudyWindowTest : public QObject
 
 private:
     std::unique_ptr<QTemporaryDir> programDir;
+    QByteArray soundBytes;  // a real MP3: the component opens only files that decode
     struct Message {
         QWidget *parent;
         QString text;
@@ -95,7 +96,7 @@ private:
 
     void writeSound(const QString &soundWord)
     {
-        testsupport::writeFile(SoundDir + soundFileName(soundWord), "sound");
+        testsupport::writeFile(SoundDir + soundFileName(soundWord), soundBytes);
     }
 
     void removeSound(const QString &soundWord)
@@ -139,6 +140,9 @@ private slots:
     void initTestCase()
     {
         setUpApplication(*qApp);
+        QFile sample(QStringLiteral(FUKISOKU_SOURCE_DIR "/tests/fixtures/tone-44k-mono.mp3"));
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        soundBytes = sample.readAll();
     }
 
     void init()
