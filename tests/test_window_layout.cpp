@@ -2,6 +2,7 @@
 #include "windows/application.h"
 #include "windows/flash_window.h"
 #include "windows/menu_window.h"
+#include "windows/study_window.h"
 
 #include "testsupport.h"
 
@@ -76,6 +77,37 @@ QList<Control> flashControls(bool running)
     };
 }
 
+QList<Control> practiceControls()
+{
+    const QString pGothic = QStringLiteral("IPAPGothic");
+    QList<Control> controls = {
+        {"Label1", {16, 13, 126, 26}, true, mincho, 18, false, QColor("#00FF00")},
+        {"Label2", {168, 13, 201, 26}, true, mincho, 18, false, QColor("#00FF00")},
+        {"Label3", {10, 58, 52, 27}, true, mincho, 18, false, QColor("#FF8000")},
+        {"Label6", {70, 56, 302, 31}, true, mincho, 15},
+        {"Label4", {8, 96, 366, 33}, true, mincho, 13.8},
+        {"Picture1", {160, 136, 27, 27}, true},
+        {"Picture2", {296, 136, 27, 27}, true},
+        {"Command4", {8, 144, 92, 30}, true, mincho, 12},
+        {"Label5", {8, 192, 50, 26}, true, mincho, 18, false, QColor("#FF8000")},
+        {"Label8(0)", {32, 232, 65, 25}, true, pGothic, 14.4, false, QColor("#FFFF80")},
+        {"Label8(1)", {160, 232, 65, 25}, true, pGothic, 14.4, false, QColor("#FFFF80")},
+        {"Label8(2)", {272, 232, 81, 25}, true, pGothic, 14.4, false, QColor("#FFFF80")},
+        {"Text1", {8, 264, 113, 33}, true, pMincho, 13.8},
+        {"Text2", {128, 264, 121, 33}, true, pMincho, 13.8},
+        {"Text3", {256, 264, 121, 33}, true, pMincho, 13.8},
+        {"Command5", {56, 312, 33, 34}, true},
+        {"Command1", {176, 312, 33, 33}, true},
+        {"Command2", {304, 312, 33, 33}, true},
+        {"Command3", {16, 400, 44, 39}, true},
+    };
+    // At the opening only the first verb's list entry shows.
+    for (int k = 0; k < kPracticeListEntries; ++k)
+        controls.append({QStringLiteral("Label7(%1)").arg(k), {392, 8 + 24 * k, 265, 25}, k == 0, mincho, 10.2,
+                         false, QColor("#FFFFFF")});
+    return controls;
+}
+
 // Label3 keeps its place and height and grows to the width of its text.
 const QRect label3Place(16, 8, 20, 66);
 
@@ -120,6 +152,8 @@ private slots:
             flash->findChild<QTimer *>(QStringLiteral("Timer1"))->stop();
             return flash;
         }, {633, 387}, flashControls(true)};
+        QTest::newRow("practice, opening")
+            << WindowState{[] { return std::make_unique<TStudy>(); }, {666, 447}, practiceControls()};
     }
 
     void controlsSitWhereTheLayoutPutsThem()
