@@ -48,6 +48,10 @@ public:
         if (ready)
             return;
         ready = true;
+        // SDL would otherwise take over SIGINT and SIGTERM and turn them
+        // into quit events that nobody reads, so the program could not be
+        // stopped from outside.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             warnNoDevice();
             return;

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
 namespace {
 
 using audio::Call;
@@ -200,6 +202,23 @@ private slots:
         const std::int64_t before = testing::framesHandedToDevice();
         vbmp3_play();
         expectWholeSoundHanded(before);
+    }
+
+    // Once sound is set up the program must still stop on SIGTERM and SIGINT
+    // (SDL takes over signals it finds at their default unless told not to).
+    void leavesTheStopSignalsAlone()
+    {
+        vbmp3_free();
+        struct sigaction defaultAction {}, testTerm {}, testInt {};
+        defaultAction.sa_handler = SIG_DFL;
+        sigaction(SIGTERM, &defaultAction, &testTerm);
+        sigaction(SIGINT, &defaultAction, &testInt);
+        vbmp3_init();
+        struct sigaction term {}, interrupt {};
+        sigaction(SIGTERM, &testTerm, &term);
+        sigaction(SIGINT, &testInt, &interrupt);
+        QVERIFY(term.sa_handler == SIG_DFL);
+        QVERIFY(interrupt.sa_handler == SIG_DFL);
     }
 
     // Before init and after free, open still tells a good file from a bad
