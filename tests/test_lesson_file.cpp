@@ -28,10 +28,7 @@ QList<Verb> verbs(int count, int first = 1)
 // A lesson file of `count` verbs exactly as the lesson tool writes it (CR LF).
 QByteArray lessonBytes(int count, int first = 1)
 {
-    const WrittenLesson written = writeLesson(plainLessonText(verbs(count, first)), QStringLiteral("fixture"));
-    if (!written.error.isEmpty())
-        qFatal("%s", qPrintable(written.error));
-    return written.bytes;
+    return testsupport::lessonFileBytes(plainLessonText(verbs(count, first)));
 }
 
 QByteArray withBareLineFeeds(QByteArray bytes)

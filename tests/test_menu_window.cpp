@@ -40,10 +40,7 @@ QByteArray lessonBytes(int lesson)
     QString plain;
     for (int j = 0; j < lesson; ++j)
         plain += kVerbs[(lesson - 1 + j) % kVerbs.size()];
-    const WrittenLesson written = writeLesson(plain, QStringLiteral("fixture"));
-    if (!written.error.isEmpty())
-        qFatal("fixture: %s", qPrintable(written.error));
-    return written.bytes;
+    return testsupport::lessonFileBytes(plain);
 }
 
 template <typename T>

@@ -74,7 +74,6 @@ class StudyWindowTest : public QObject
 
 private:
     std::unique_ptr<QTemporaryDir> programDir;
-    QByteArray soundBytes;  // a real MP3: the component opens only files that decode
     struct Message {
         QWidget *parent;
         QString text;
@@ -86,18 +85,11 @@ private:
     // Loads `verbs` as lesson 1 through a real lesson file.
     void loadLesson(const QList<Verb> &verbs)
     {
-        const WrittenLesson written = writeLesson(plainLessonText(verbs), u"fixture"_s);
-        QVERIFY2(written.error.isEmpty(), qPrintable(written.error));
-        testsupport::writeFile(programDir->path() + u"/Data/fv1.dat"_s, written.bytes);
-        LessonFile = u"fv1"_s;
-        LessonTitle = u"Ｌｅｓｓｏｎ １"_s;
-        QCOMPARE(LoadLesson().outcome, ParsedLesson::Complete);
+        QCOMPARE(testsupport::loadAsLessonOne(verbs).outcome, ParsedLesson::Complete);
     }
 
-    void writeSound(const QString &soundWord)
-    {
-        testsupport::writeFile(SoundDir + soundFileName(soundWord), soundBytes);
-    }
+    // A real MP3: the component opens only files that decode.
+    void writeSound(const QString &soundWord) { testsupport::writeSoundFile(soundWord); }
 
     void removeSound(const QString &soundWord)
     {
@@ -140,9 +132,6 @@ private slots:
     void initTestCase()
     {
         setUpApplication(*qApp);
-        QFile sample(QStringLiteral(FUKISOKU_SOURCE_DIR "/tests/fixtures/tone-44k-mono.mp3"));
-        QVERIFY(sample.open(QIODevice::ReadOnly));
-        soundBytes = sample.readAll();
     }
 
     void init()

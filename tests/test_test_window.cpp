@@ -32,12 +32,6 @@ namespace {
 const QString kCorrectMark = QStringLiteral("\u3007  ");
 const QString kWrongMark = QStringLiteral("\u00D7  ");
 
-QString verbText(const Verb &verb)
-{
-    return verb[0] + QStringLiteral("\n") + verb[1] + QStringLiteral("\n") + verb[2]
-        + QStringLiteral("\n") + verb[3] + QStringLiteral("\n");
-}
-
 // `count` verbs that differ in every form, so that any mix-up of rows shows.
 QList<Verb> numberedVerbs(int count)
 {
@@ -46,15 +40,6 @@ QList<Verb> numberedVerbs(int count)
         verbs.append({QStringLiteral("present%1").arg(n), QStringLiteral("past%1").arg(n),
                       QStringLiteral("participle%1").arg(n), QStringLiteral("意味%1").arg(n)});
     return verbs;
-}
-
-// Bytes that the sound component opens: a real MP3 where the tests have one.
-QByteArray soundBytes()
-{
-    QFile tone(QStringLiteral(FUKISOKU_SOURCE_DIR "/tests/fixtures/tone-44k-mono.mp3"));
-    if (tone.open(QIODevice::ReadOnly))
-        return tone.readAll();
-    return QByteArrayLiteral("sound");
 }
 
 QString soundPath(const QString &soundWord)
@@ -83,22 +68,11 @@ private:
     // Loads `verbs` as lesson fv1 of the program folder, as the menu does.
     void loadLesson(const QList<Verb> &verbs)
     {
-        QString plain;
-        for (const Verb &verb : verbs)
-            plain += verbText(verb);
-        const WrittenLesson written = writeLesson(plain, QStringLiteral("fixture"));
-        QVERIFY2(written.error.isEmpty(), qPrintable(written.error));
-        testsupport::writeFile(programDir.path() + QStringLiteral("/Data/fv1.dat"), written.bytes);
-        LessonFile = QStringLiteral("fv1");
-        LessonTitle = QStringLiteral("Ｌｅｓｓｏｎ １");
-        QCOMPARE(LoadLesson().outcome, ParsedLesson::Complete);
+        QCOMPARE(testsupport::loadAsLessonOne(verbs).outcome, ParsedLesson::Complete);
         QCOMPARE(WordCount, verbs.size());
     }
 
-    void writeSound(const QString &soundWord)
-    {
-        testsupport::writeFile(soundPath(soundWord), soundBytes());
-    }
+    void writeSound(const QString &soundWord) { testsupport::writeSoundFile(soundWord); }
 
     template <typename T = QWidget>
     static T *control(const TTest &window, const QString &name)

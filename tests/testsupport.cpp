@@ -1,5 +1,9 @@
 #include "testsupport.h"
 
+#include "audio/sound.h"
+#include "core/shared_state.h"
+#include "lesson/lesson_writer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +22,38 @@ void writeFile(const QString &path, const QByteArray &bytes)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         qFatal("cannot write %s", qPrintable(path));
     file.write(bytes);
+}
+
+QByteArray lessonFileBytes(const QString &plainText)
+{
+    const WrittenLesson written = writeLesson(plainText, QStringLiteral("fixture"));
+    if (!written.error.isEmpty())
+        qFatal("lesson fixture: %s", qPrintable(written.error));
+    return written.bytes;
+}
+
+ParsedLesson loadAsLessonOne(const QList<Verb> &verbs)
+{
+    writeFile(programFolder() + QStringLiteral("/Data/fv1.dat"), lessonFileBytes(plainLessonText(verbs)));
+    LessonFile = QStringLiteral("fv1");
+    LessonTitle = QStringLiteral("Ｌｅｓｓｏｎ １");
+    return LoadLesson();
+}
+
+QByteArray toneMp3()
+{
+    static const QByteArray bytes = [] {
+        QFile tone(QStringLiteral(FUKISOKU_SOURCE_DIR "/tests/fixtures/tone-44k-mono.mp3"));
+        if (!tone.open(QIODevice::ReadOnly))
+            qFatal("cannot read the tone fixture");
+        return tone.readAll();
+    }();
+    return bytes;
+}
+
+void writeSoundFile(const QString &soundWord)
+{
+    writeFile(SoundDir + soundFileName(soundWord), toneMp3());
 }
 
 } // namespace testsupport

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "lesson/lesson_file.h"
+
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 // Helpers shared by the test programs.
@@ -10,5 +14,20 @@ QString builtProgramFolder();
 
 // Writes `bytes` to `path`, creating folders as needed.
 void writeFile(const QString &path, const QByteArray &bytes);
+
+// A lesson file holding `plainText` (four lines a verb), scrambled as the
+// lesson tool writes it. A text the tool refuses stops the test program.
+QByteArray lessonFileBytes(const QString &plainText);
+
+// Writes `verbs` as lesson fv1 of the program folder and loads it as the menu
+// does, with its title; returns what the loading gave.
+ParsedLesson loadAsLessonOne(const QList<Verb> &verbs);
+
+// A short real MP3 (a 0.3 s tone) that the sound component opens.
+QByteArray toneMp3();
+
+// Puts the tone into SoundDir under the file name of `soundWord`, a word or
+// cue followed by ".mp3".
+void writeSoundFile(const QString &soundWord);
 
 } // namespace testsupport
