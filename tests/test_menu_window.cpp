@@ -300,7 +300,11 @@ private slots:
                 order << widget->objectName();
             widget = widget->nextInFocusChain();
         } while (widget != child<QWidget>(&menu, "Command1"));
-        QCOMPARE(order, (QStringList{"Command1", "Command2(0)", "Command2(1)", "Command2(2)"}));
+        // The lesson labels, reachable from the keyboard too, come after the
+        // buttons; only one of the two groups is visible at a time.
+        QCOMPARE(order, (QStringList{"Command1", "Command2(0)", "Command2(1)", "Command2(2)",
+                                     "Label2(0)", "Label2(1)", "Label2(2)", "Label2(3)",
+                                     "Label2(4)", "Label2(5)"}));
     }
 
     void endReleasesSoundAndEndsTheProgram()

@@ -1,0 +1,238 @@
+#include "core/shared_state.h"
+#include "windows/application.h"
+#include "windows/clickable_label.h"
+#include "windows/flash_window.h"
+#include "windows/menu_window.h"
+#include "windows/message_box.h"
+#include "windows/study_window.h"
+#include "windows/test_window.h"
+
+#include "testsupport.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+// What a screen reader and a keyboard user get from the windows: every
+// picture control is named by its tooltip, every text box by its heading,
+// and the lesson labels of the menu are reached with Tab and chosen with
+// Space or Enter, looking as before while they do not have the focus.
+
+namespace {
+
+QString accessibleName(QObject *object)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(object);
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
+// A picture control shows a picture and no caption of its own. Qt's own
+// helpers (the menu bar's overflow button) are not the window's controls.
+bool isPictureControl(QWidget *control)
+{
+    if (control->objectName().startsWith(u"qt_"))
+        return false;
+    if (auto *button = qobject_cast<QAbstractButton *>(control))
+        return button->text().isEmpty();
+    if (auto *label = qobject_cast<ClickableLabel *>(control))
+        return label->text().isEmpty();
+    return false;
+}
+
+std::unique_ptr<QWidget> makeWindow(const QString &kind)
+{
+    if (kind == u"menu")
+        return std::make_unique<FileDlg1>();
+    if (kind == u"flash")
+        return std::make_unique<Flash>();
+    if (kind == u"practice")
+        return std::make_unique<TStudy>();
+    return std::make_unique<TTest>();
+}
+
+QWidget *control(QWidget *window, const QString &name)
+{
+    auto *found = window->findChild<QWidget *>(name);
+    if (!found)
+        qFatal("no control %s", qPrintable(name));
+    return found;
+}
+
+} // namespace
+
+class AccessibilityTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        setUpApplication(*qApp);
+        setMessageHandler([](QWidget *, const QString &) {});
+    }
+
+    void init()
+    {
+        resetSharedState();
+        setProgramFolder(testsupport::builtProgramFolder());
+        WordTable(Present, 1) = QStringLiteral("go");
+        WordTable(Past, 1) = QStringLiteral("went");
+        WordTable(Participle, 1) = QStringLiteral("gone");
+        WordTable(Gloss, 1) = QStringLiteral("行く");
+        WordCount = 1;
+    }
+
+    void cleanupTestCase() { setMessageHandler({}); }
+
+    void pictureControlsAreNamedByTheirTooltips_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("pictureControls");
+        QTest::addRow("menu") << u"menu"_s << QStringList{u"Command1"_s};
+        QTest::addRow("flash") << u"flash"_s << QStringList{u"Command2"_s};
+        QTest::addRow("practice") << u"practice"_s
+                                  << QStringList{u"Picture1"_s, u"Picture2"_s, u"Command1"_s,
+                                                 u"Command2"_s, u"Command3"_s, u"Command5"_s};
+        QTest::addRow("test") << u"test"_s
+                              << QStringList{u"Command3"_s, u"Command4"_s, u"Command6"_s,
+                                             u"Command7"_s};
+    }
+
+    void pictureControlsAreNamedByTheirTooltips()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, pictureControls);
+        const auto window = makeWindow(kind);
+        QStringList found;
+        for (QWidget *widget : window->findChildren<QWidget *>()) {
+            if (!isPictureControl(widget))
+                continue;
+            found << widget->objectName();
+            QVERIFY2(!widget->toolTip().isEmpty(), qPrintable(widget->objectName()));
+            QCOMPARE(accessibleName(widget), widget->toolTip());
+        }
+        found.sort();
+        pictureControls.sort();
+        QCOMPARE(found, pictureControls);
+    }
+
+    void textBoxesAreNamedByTheirHeadings_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addRow("practice") << u"practice"_s;
+        QTest::addRow("test") << u"test"_s;
+    }
+
+    void textBoxesAreNamedByTheirHeadings()
+    {
+        QFETCH(QString, kind);
+        const auto window = makeWindow(kind);
+        const QStringList headings{u"現在形"_s, u"過去形"_s, u"過去分詞"_s};
+        QCOMPARE(window->findChildren<QLineEdit *>().size(), 3);
+        for (int k = 0; k < 3; ++k)
+            QCOMPARE(accessibleName(control(window.get(), u"Text%1"_s.arg(k + 1))), headings[k]);
+    }
+
+    void lessonLabelsAreButtonsForAssistiveTools()
+    {
+        FileDlg1 menu;
+        menu.show();
+        auto *label = control(&menu, u"Label2(4)"_s);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(label);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->role(), QAccessible::Button);
+        QCOMPARE(accessible->text(QAccessible::Name), u"不規則動詞　５　"_s);
+        QVERIFY(accessible->state().focusable);
+        QAccessibleActionInterface *actions = accessible->actionInterface();
+        QVERIFY(actions);
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(menu.screen(), FileDlg1::Screen::LevelChoice);
+        QCOMPARE(LessonFile, u"fv5"_s);
+    }
+
+    // Tab walks the lesson labels in order; the key chooses the focused one,
+    // and the focus then goes to the back button, the first of the buttons.
+    void lessonLabelChosenFromTheKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addRow("Space") << int(Qt::Key_Space);
+        QTest::addRow("Return") << int(Qt::Key_Return);
+        QTest::addRow("keypad Enter") << int(Qt::Key_Enter);
+    }
+
+    void lessonLabelChosenFromTheKeyboard()
+    {
+        QFETCH(int, key);
+        FileDlg1 menu;
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowActive(&menu));
+        QStringList visited;
+        for (int i = 0; i < 7; ++i) {
+            visited << QApplication::focusWidget()->objectName();
+            if (i < 6)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(visited, (QStringList{u"Label2(0)"_s, u"Label2(1)"_s, u"Label2(2)"_s, u"Label2(3)"_s,
+                                       u"Label2(4)"_s, u"Label2(5)"_s, u"Label2(0)"_s}));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), u"Label2(2)"_s);
+
+        const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+        QCOMPARE(menu.screen(), FileDlg1::Screen::LevelChoice);
+        QCOMPARE(LessonFile, u"fv3"_s);
+        QCOMPARE(QApplication::focusWidget(), control(&menu, u"Command1"_s));
+
+        // Back to the lessons: the keyboard is on the first lesson again.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(menu.screen(), FileDlg1::Screen::LessonList);
+        QCOMPARE(QApplication::focusWidget(), control(&menu, u"Label2(0)"_s));
+    }
+
+    void otherKeysDoNotChooseALesson()
+    {
+        FileDlg1 menu;
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowActive(&menu));
+        QWidget *first = control(&menu, u"Label2(0)"_s);
+        QCOMPARE(QApplication::focusWidget(), first);
+        QTest::keyClick(first, Qt::Key_A);
+        QTest::keyClick(first, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(menu.screen(), FileDlg1::Screen::LessonList);
+    }
+
+    // Without the focus a lesson label looks exactly like a plain label with
+    // its caption and colours; with it, a frame shows.
+    void lessonLabelLooksUnchangedUnlessFocused()
+    {
+        FileDlg1 menu;
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowActive(&menu));
+        auto *label = qobject_cast<QLabel *>(control(&menu, u"Label2(1)"_s));
+        QVERIFY(!label->hasFocus());
+
+        QLabel plain(label->parentWidget());
+        plain.setGeometry(label->geometry());
+        plain.setStyleSheet(label->styleSheet());
+        plain.setText(label->text());
+        plain.show();
+        const QImage unfocused = label->grab().toImage();
+        QCOMPARE(unfocused, plain.grab().toImage());
+
+        label->setFocus(Qt::TabFocusReason);
+        QVERIFY(label->hasFocus());
+        QVERIFY(label->grab().toImage() != unfocused);
+    }
+};
+
+QTEST_MAIN(AccessibilityTest)
+#include "test_accessibility.moc"
