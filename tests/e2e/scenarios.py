@@ -1,0 +1,363 @@
+"""The end-to-end scenarios: a learner's way through each window of the
+built program, checked by what is shown (read through the accessibility
+interface) and what is heard (the sound files the program opens and the
+sound that reaches the sound server)."""
+
+import time
+
+from harness import Atspi, check, has_state, lesson, log, name_of, spoken, wait_for, extents
+
+LESSON_CAPTIONS = ["不規則動詞　１", "不規則動詞　２", "不規則動詞　３",
+                   "不規則動詞　４", "不規則動詞　５　", "不規則動詞　６"]
+LESSON_TITLES = ["Ｌｅｓｓｏｎ １", "Ｌｅｓｓｏｎ ２", "Ｌｅｓｓｏｎ ３",
+                 "Ｌｅｓｓｏｎ ４", "Ｌｅｓｓｏｎ ５", "Ｌｅｓｓｏｎ ６"]
+LEVEL_CAPTIONS = ["フラッシュカード", "現在形、過去形過去分詞の練習", "現在形、過去形過去分詞のテスト"]
+HEADINGS = ["現在形", "過去形", "過去分詞"]
+BOXES = ["Text1", "Text2", "Text3"]
+FAST_INTERVAL = 1.2     # seconds a flash card stays at the fast speed
+TIME_TOLERANCE = 0.3
+
+
+def check_equal(actual, expected, what):
+    check(actual == expected, f"{what}: {actual!r}, expected {expected!r}")
+
+
+# --- the menu -----------------------------------------------------------------
+
+def check_lesson_list(menu):
+    check_equal(name_of(menu.frame), "不規則動詞", "the menu's caption")
+    check_equal([menu.text(f"Label2({i})") for i in range(6)], LESSON_CAPTIONS, "the lesson labels")
+    for hidden in ("Frame1", "Command2(0)", "Command1"):
+        check(not menu.is_showing(hidden), f"{hidden} shows on the lesson list")
+
+
+def check_level_choice(menu):
+    check_equal([menu.text(f"Command2({i})") for i in range(3)], LEVEL_CAPTIONS, "the level buttons")
+    check_equal(menu.text("Command1"), "メニューに戻る", "the back button's name")
+    check(not menu.is_showing("Label2(0)"), "the lesson labels show on the level choice")
+
+
+def choose_lesson(session, menu, number):
+    session.click_control(menu, f"Label2({number - 1})")
+    wait_for("the level choice", lambda: menu.is_showing("Command2(0)"), 10)
+    check_level_choice(menu)
+
+
+def open_drill(session, menu, lesson_number, level, kind):
+    choose_lesson(session, menu, lesson_number)
+    session.click_control(menu, f"Command2({level})")
+    return session.wait_window(kind)
+
+
+def end_from(session, window):
+    """The menu entry 終了 ends the program at once, with status 0."""
+    session.click(window.menu_entry())
+    status = session.wait_exit()
+    check_equal(status, 0, f"the exit status after 終了 in the {window.kind} window")
+
+
+def check_sound_device(session):
+    check("no sound device" not in session.program_errors(), "the program found no sound device")
+
+
+def menu_scenario(session, build_dir):
+    menu = session.start_program()
+    started = time.monotonic()
+    check_lesson_list(menu)
+    check_equal(menu.text("Label1"), "不　規　則　動　詞　", "the menu's title label")
+    check_equal(name_of(menu.menu_entry()), "終了(E)", "the menu entry")
+    session.screenshot("lesson-list")
+
+    choose_lesson(session, menu, 3)
+    session.screenshot("level-choice-lesson-3")
+
+    session.click_control(menu, "Command1")
+    wait_for("the lesson list", lambda: menu.is_showing("Label2(0)"), 10)
+    check_lesson_list(menu)
+    session.screenshot("back-to-lesson-list")
+    check_equal(session.opens_since(started), [], "sound files opened by the menu")
+    check_sound_device(session)
+    end_from(session, menu)
+
+
+# --- flash cards ----------------------------------------------------------------
+
+def checked(node):
+    return has_state(node, Atspi.StateType.CHECKED)
+
+
+def flash_scenario(session, build_dir):
+    verbs = lesson(build_dir, 1)
+    count = len(verbs)
+    menu = session.start_program()
+    flash = open_drill(session, menu, 1, 0, "flash")
+    check_equal(name_of(flash.frame), "フラッシュ", "the flash cards' caption")
+    check_equal(flash.text("Label2"), "速さを選びＳｔａｒｔボタンをクリックして下さい。", "the instruction")
+    options = [flash.control(f"Option1({i})") for i in range(3)]
+    check_equal([name_of(o) for o in options], ["　高　速（２秒）", "　中　速（３秒）", "　低　速（５秒）"],
+                "the speed options")
+    check_equal([checked(o) for o in options], [False, True, False], "the speed chosen at first")
+    check(not flash.is_showing("Label1"), "a card shows before Start")
+    session.screenshot("speed-choice")
+
+    session.click(options[0])
+    wait_for("the fast speed to be chosen", lambda: [checked(o) for o in options] == [True, False, False], 5)
+    clicked = time.monotonic()
+    session.click_control(flash, "Command1")
+    label1 = wait_for("the first card", lambda: flash.is_showing("Label1") and flash.control("Label1"), 5)
+    label3 = flash.control("Label3")
+    check(not flash.is_showing("Command1"), "Start still shows while the cards run")
+
+    # Every change of the card and of the meaning, until the menu is back.
+    cards = []
+    shots = {1: "first-card", 3 * (count // 2) + 1: "middle-card"}
+    while True:
+        window = session.current_window()
+        if window is not None and window.kind == "menu":
+            returned = time.monotonic()
+            break
+        card = (name_of(label3), name_of(label1))
+        # A label that is going away with its window reads as nothing.
+        if all(card) and (not cards or cards[-1] != card):
+            cards.append(card)
+            opened = len(session.opens_since(clicked))
+            if opened in shots:
+                session.screenshot(shots.pop(opened))
+        check(time.monotonic() - clicked < 3 * count * FAST_INTERVAL + 10, "the cards never ended")
+        time.sleep(0.02)
+    menu = session.wait_window("menu")
+    check_lesson_list(menu)
+    session.screenshot("menu-after-cards")
+
+    # What was heard: three pronunciations a verb, every verb once, each
+    # form at its place in the schedule, with sound in every card's time.
+    opens = session.opens_since(clicked)
+    names = [name for _, name in opens]
+    check_equal(len(names), 3 * count, "pronunciation files opened")
+    by_files = {tuple(session.sound_name(spoken(verb[c], c)) for c in range(3)): verb for verb in verbs}
+    shown = [by_files.get(tuple(names[i:i + 3])) for i in range(0, len(names), 3)]
+    check(None not in shown, f"files opened that speak no verb of the lesson: {names}")
+    check_equal(sorted(shown), sorted(verbs), "the verbs shown")
+
+    start = opens[0][0]
+    check(start - clicked < 1.0, f"the first card came {start - clicked:.2f} s after the click")
+    lateness = [t - start - i * FAST_INTERVAL for i, (t, _) in enumerate(opens)]
+    worst = max(lateness, key=abs)
+    check(abs(worst) <= TIME_TOLERANCE, f"a card was {worst:+.2f} s off its time")
+    took = returned - start
+    expected = 3 * count * FAST_INTERVAL
+    log(f"{count} verbs: the menu returned {took:.2f} s after Start (expected {expected:.2f} s); "
+        f"cards off their time by at most {abs(worst):.3f} s")
+    check(abs(took - expected) <= TIME_TOLERANCE, f"the menu returned after {took:.2f} s, not {expected:.2f} s")
+    silent = [i for i, (t, _) in enumerate(opens) if session.loudest_since(t, t + FAST_INTERVAL) <= session.SILENCE]
+    check_equal(silent, [], "cards during which nothing was heard")
+
+    # What was shown: the meanings and the forms in the order heard.
+    check_equal(dedupe([gloss for gloss, _ in cards]), dedupe([v[3] for v in shown]),
+                "the meanings shown")
+    forms = dedupe([v[c] for v in shown for c in range(3)])
+    check_equal(dedupe([form for _, form in cards]), forms, "the forms shown")
+    check_sound_device(session)
+
+    # Once more, and 終了 while the cards run.
+    flash = open_drill(session, menu, 1, 0, "flash")
+    session.click_control(flash, "Command1")
+    wait_for("the first card", lambda: flash.is_showing("Label1"), 5)
+    session.screenshot("cards-running-before-end")
+    end_from(session, flash)
+
+
+def dedupe(items):
+    """Runs of equal items as one (a card that shows the same text again)."""
+    return [item for i, item in enumerate(items) if i == 0 or items[i - 1] != item]
+
+
+# --- practice -------------------------------------------------------------------
+
+def practice_scenario(session, build_dir):
+    verbs = lesson(build_dir, 3)
+    by_line = {" ".join(verb[:3]): verb for verb in verbs}
+    ok_cue = session.sound_name("OK")
+    menu = session.start_program()
+    practice = open_drill(session, menu, 3, 1, "practice")
+    check_equal(name_of(practice.frame), "不規則動詞", "the practice window's caption")
+    check_equal(practice.text("Label2"), LESSON_TITLES[2], "the lesson title")
+    check_equal([practice.text(f"Label8({i})") for i in range(3)], HEADINGS, "the headings")
+    check_equal([name_of(practice.control(box)) for box in BOXES], HEADINGS, "the text boxes' names")
+
+    seen = []
+    for number in range(1, len(verbs) + 1):
+        check_equal(practice.text("Label3"), f" {number})", "the verb number")
+        line = practice.text("Label4")
+        verb = by_line.get(line)
+        check(verb is not None, f"the model line {line!r} is no verb of lesson 3")
+        check(verb not in seen, f"{line!r} shown twice")
+        check_equal(practice.text("Label6"), verb[3], "the meaning")
+        seen.append(verb)
+        check_equal([practice.text(f"Label7({k})") for k in range(number)],
+                    [" ".join(v[:3]) for v in seen], "the verb list")
+        if number < 18:
+            check(not practice.is_showing(f"Label7({number})"), "a list entry ahead of the verbs reached")
+
+        if number == 1:
+            for button, column in (("Command5", 0), ("Command1", 1), ("Command2", 2)):
+                since = time.monotonic()
+                session.click_control(practice, button)
+                session.wait_opens(since, [session.sound_name(spoken(verb[column], column))])
+                session.wait_heard(since, f"the pronunciation of {verb[column]}")
+                wait_for(f"the focus in {BOXES[column]}",
+                         lambda: name_of(practice.focused()) == HEADINGS[column], 5)
+                session.wait_quiet()
+
+        for column, box in enumerate(BOXES):
+            session.click_control(practice, box)
+            since = time.monotonic()
+            session.type(verb[column])
+            session.wait_opens(since, [ok_cue])
+            session.wait_heard(since, f"the OK cue for {verb[column]}")
+            wait_for("the boxes to be emptied", lambda: [practice.text(b) for b in BOXES] == ["", "", ""], 5)
+            session.wait_quiet()
+        if number in (1, len(verbs)):
+            session.screenshot(f"verb-{number}-done")
+        session.click_control(practice, "Picture2")
+        if number < len(verbs):
+            wait_for(f"verb {number + 1}", lambda: practice.text("Label3") == f" {number + 1})", 5)
+
+    text, ok = session.wait_message()
+    check_equal(text, "これで単語の練習は終わりです。", "the end message")
+    session.screenshot("end-message")
+    session.click(ok)
+    menu = session.wait_window("menu")
+    check_lesson_list(menu)
+    check_sound_device(session)
+
+    practice = open_drill(session, menu, 3, 1, "practice")
+    session.screenshot("practice-again")
+    end_from(session, practice)
+
+
+# --- test, from the keyboard only ----------------------------------------------
+
+def tab_to(session, window, name, limit=20):
+    """Presses Tab until the focus is on the control named `name`, as a
+    screen reader user would, listening to each control's name."""
+    for _ in range(limit):
+        focused = window.focused()
+        if name_of(focused) == name:
+            return
+        before = (name_of(focused), extents(focused) if focused else None)
+        session.key("Tab")
+        wait_for("the focus to move", lambda: (name_of(window.focused()),
+                                              extents(window.focused()) if window.focused() else None) != before, 5)
+    raise AssertionError(f"Tab never reached {name!r}")
+
+
+def wrong_answer(verb, kind):
+    """One of four ways to get a verb wrong."""
+    present, past, participle = verb[:3]
+    return [
+        [present.capitalize(), past, participle],      # a capital where the lesson has none
+        [present, past + " ", participle],             # a trailing space
+        [present, past, past if past != participle else participle + "s"],
+        ["", "", ""],                                  # nothing typed
+    ][kind % 4]
+
+
+def test_scenario(session, build_dir):
+    verbs = lesson(build_dir, 5)
+    count = len(verbs)
+    by_gloss = {verb[3]: verb for verb in verbs}
+    menu = session.start_program()
+    tab_to(session, menu, LESSON_CAPTIONS[4])
+    session.key("Return")
+    wait_for("the level choice", lambda: menu.is_showing("Command2(2)"), 10)
+    tab_to(session, menu, LEVEL_CAPTIONS[2])
+    session.key("space")
+    test = session.wait_window("test")
+
+    check_equal(name_of(test.frame), "不規則動詞", "the test window's caption")
+    check_equal(test.text("Label2"), LESSON_TITLES[4], "the lesson title")
+    check_equal(test.text("Label5"), "答", "the answer label")
+    check_equal([name_of(test.control(box)) for box in BOXES], HEADINGS, "the text boxes' names")
+    check_equal([test.text(b) for b in ("Command4", "Command6", "Command7", "Command3")],
+                ["発音", "発音", "発音", "メニューに戻る"], "the picture buttons' names")
+    check(not test.is_showing("Command5"), "the restart button shows during the test")
+    check(not test.is_showing("Label6(0)"), "the answer list shows before any answer")
+    check_equal(name_of(test.focused()), "Ｏ   Ｋ", "the first focus")
+    session.screenshot("first-question")
+
+    wrong_questions = [2, 5, 9, 12, 13]
+    asked, correct_count = [], 0
+    tab_to(session, test, HEADINGS[0])
+    for number in range(1, count + 1):
+        check_equal(test.text("Label3"), f" {number})", "the question number")
+        gloss = test.text("Label4")
+        verb = by_gloss.get(gloss)
+        check(verb is not None, f"the gloss {gloss!r} is no verb of lesson 5")
+        check(verb not in asked, f"{gloss!r} asked twice")
+        asked.append(verb)
+        correct = number not in wrong_questions
+        typed = list(verb[:3]) if correct else wrong_answer(verb, wrong_questions.index(number))
+        check_equal(name_of(test.focused()), HEADINGS[0], "the focus at a new question")
+
+        for column, form in enumerate(typed):
+            if column > 0:
+                session.key("Tab")
+                wait_for(f"the focus in {BOXES[column]}", lambda: name_of(test.focused()) == HEADINGS[column], 5)
+            session.type(form)
+        wait_for("the typed answer", lambda: [test.text(b) for b in BOXES] == typed, 5)
+
+        since = time.monotonic()
+        if number % 2:
+            session.key("shift+Tab", "shift+Tab")   # back to the first box, where Enter marks
+            wait_for("the focus in Text1", lambda: name_of(test.focused()) == HEADINGS[0], 5)
+            session.key("Return")
+        else:
+            tab_to(session, test, "Ｏ   Ｋ")
+            session.key("space")
+        cue = "OK" if correct else "no"
+        session.wait_opens(since, [session.sound_name(cue)])
+        session.wait_heard(since, f"the {cue} cue")
+        correct_count += correct
+        mark = "〇  " if correct else "×  "
+        entry = f"Label6({number - 1})"
+        wait_for(f"the answer list entry {number}", lambda: test.is_showing(entry), 5)
+        check_equal(test.text(entry), mark + "  ".join(verb[:3]), f"answer list entry {number}")
+        if number < count:
+            wait_for(f"question {number + 1}", lambda: test.text("Label3") == f" {number + 1})", 5)
+            wait_for("the focus back in Text1", lambda: name_of(test.focused()) == HEADINGS[0], 5)
+        if number == 3:
+            session.screenshot("three-answers")
+        session.wait_quiet()
+
+    score = 100 * correct_count // count
+    text, ok = session.wait_message()
+    log(f"{correct_count} of {count} right: the message reads {text!r}")
+    check_equal(text, f"あなたの点数は \r {score} 点です", "the score message")
+    check(test.is_showing("Label6(0)"), "the answer list is gone while the score is read")
+    session.screenshot("score")
+    check(has_state(ok, Atspi.StateType.FOCUSED), "the score message's OK button has not the focus")
+    session.key("Return")
+    session.wait_message_closed()
+    session.focus(test)
+
+    wait_for("the finished test", lambda: test.is_showing("Command5"), 5)
+    check_equal(test.text("Command5"), "もう一度練習する", "the restart button")
+    for hidden in BOXES + ["Command1", "Command2", "Command4", "Label6(0)"]:
+        check(not test.is_showing(hidden), f"{hidden} shows after the test")
+    check_equal(test.text("Label4"), "", "the gloss after the test")
+    check_equal(test.text("Label3"), f" {count})", "the question number after the test")
+    session.screenshot("finished")
+    check_sound_device(session)
+
+    session.key("alt+e")
+    status = session.wait_exit()
+    check_equal(status, 0, "the exit status after 終了 (Alt+E) in the test window")
+
+
+SCENARIOS = {
+    "menu": menu_scenario,
+    "flash": flash_scenario,
+    "practice": practice_scenario,
+    "test": test_scenario,
+}
