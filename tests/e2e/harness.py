@@ -19,7 +19,6 @@ import os
 import shutil
 import signal
 import subprocess
-import sys
 import tempfile
 import threading
 import time
@@ -226,6 +225,7 @@ class Session:
     WINDOW_FILES = {"menu": "menu.ui", "flash": "flash.ui", "practice": "study.ui", "test": "test.ui"}
     SILENCE = 300        # peak of 16-bit samples below which the sink is silent
     RECORD_RATE = 16000
+    FOLDER_PREFIX = "fukisoku-e2e-"
 
     def __init__(self, name, build_dir, ui_dir, shots_dir):
         self.name = name
@@ -244,7 +244,10 @@ class Session:
 
     def __enter__(self):
         _libc.prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
-        self.folder = tempfile.mkdtemp(prefix="fukisoku-e2e-", dir="/tmp")
+        self._remove_abandoned_folders()
+        self.folder = tempfile.mkdtemp(prefix=self.FOLDER_PREFIX, dir="/tmp")
+        with open(os.path.join(self.folder, "owner"), "w") as owner:
+            owner.write(str(os.getpid()))
         shutil.rmtree(self.shots_dir, ignore_errors=True)
         os.makedirs(self.shots_dir)
         self._prepare_program_folder()
@@ -265,6 +268,31 @@ class Session:
         self._stop_everything()
         shutil.rmtree(self.folder, ignore_errors=True)
         return False
+
+    def _remove_abandoned_folders(self):
+        # A session killed outright (ctest's timeout) leaves its folder behind;
+        # the next session removes the folders whose owner is gone.
+        for entry in os.listdir("/tmp"):
+            if not entry.startswith(self.FOLDER_PREFIX):
+                continue
+            folder = os.path.join("/tmp", entry)
+            try:
+                with open(os.path.join(folder, "owner")) as owner:
+                    pid = int(owner.read())
+            except (OSError, ValueError):
+                # Not yet written by a session that is starting, unless old.
+                try:
+                    if time.time() - os.path.getmtime(folder) > 600:
+                        shutil.rmtree(folder, ignore_errors=True)
+                except OSError:
+                    pass
+                continue
+            try:
+                os.kill(pid, 0)
+            except ProcessLookupError:
+                shutil.rmtree(folder, ignore_errors=True)
+            except PermissionError:
+                pass  # someone else's, alive
 
     def _spawn(self, argv, **options):
         process = subprocess.Popen(argv, preexec_fn=_end_with_parent, **options)
@@ -494,8 +522,10 @@ class Session:
         window that appears or gets back to the front (Xvfb runs none)."""
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.program.pid)],
                                capture_output=True, text=True, timeout=30)
-        ids = found.stdout.split()
-        check(len(ids) == 1, f"{len(ids)} visible X windows of the program, not one")
+        # A tooltip may be showing too: take the X window where the frame is.
+        x, y, w, h = extents(window.frame)
+        ids = [wid for wid in found.stdout.split() if self._x_geometry(wid) == (x, y, w, h)]
+        check(len(ids) == 1, f"{len(ids)} X windows of the program where the {window.kind} window is")
         self.xdotool("windowfocus", "--sync", ids[0])
         wait_for(f"the {window.kind} window to be active", lambda: has_state(window.frame, Atspi.StateType.ACTIVE), 5)
 
@@ -506,6 +536,16 @@ class Session:
             return True
         except ScenarioFailure:
             return False
+
+    @staticmethod
+    def _x_geometry(window_id):
+        shell = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window_id],
+                               capture_output=True, text=True, timeout=30).stdout
+        values = dict(line.split("=", 1) for line in shell.split() if "=" in line)
+        try:
+            return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+        except (KeyError, ValueError):
+            return None
 
     def wait_message(self, timeout=10):
         """The text of the message box that is open, and its OK button."""

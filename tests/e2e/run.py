@@ -7,6 +7,7 @@ import signal
 import sys
 import time
 
+sys.dont_write_bytecode = True  # keep the source folder clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness import Session, log  # noqa: E402

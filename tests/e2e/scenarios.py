@@ -5,7 +5,8 @@ sound that reaches the sound server)."""
 
 import time
 
-from harness import Atspi, check, has_state, lesson, log, name_of, spoken, wait_for, extents
+from harness import (Atspi, ScenarioFailure, check, extents, has_state, lesson, log, name_of, showing,
+                     spoken, wait_for)
 
 LESSON_CAPTIONS = ["不規則動詞　１", "不規則動詞　２", "不規則動詞　３",
                    "不規則動詞　４", "不規則動詞　５　", "不規則動詞　６"]
@@ -108,14 +109,11 @@ def flash_scenario(session, build_dir):
     label3 = flash.control("Label3")
     check(not flash.is_showing("Command1"), "Start still shows while the cards run")
 
-    # Every change of the card and of the meaning, until the menu is back.
+    # Every change of the card and of the meaning, while the window lasts.
+    # Three reads a round, so that the moment it closes is seen at once.
     cards = []
     shots = {1: "first-card", 3 * (count // 2) + 1: "middle-card"}
-    while True:
-        window = session.current_window()
-        if window is not None and window.kind == "menu":
-            returned = time.monotonic()
-            break
+    while showing(flash.frame):
         card = (name_of(label3), name_of(label1))
         # A label that is going away with its window reads as nothing.
         if all(card) and (not cards or cards[-1] != card):
@@ -124,7 +122,14 @@ def flash_scenario(session, build_dir):
             if opened in shots:
                 session.screenshot(shots.pop(opened))
         check(time.monotonic() - clicked < 3 * count * FAST_INTERVAL + 10, "the cards never ended")
-        time.sleep(0.02)
+        time.sleep(0.01)
+    closed = time.monotonic()
+
+    def menu_back():
+        window = session.current_window()
+        return window is not None and window.kind == "menu" and time.monotonic()
+
+    returned = wait_for("the menu", menu_back, 10, interval=0.005)
     menu = session.wait_window("menu")
     check_lesson_list(menu)
     session.screenshot("menu-after-cards")
@@ -146,8 +151,8 @@ def flash_scenario(session, build_dir):
     check(abs(worst) <= TIME_TOLERANCE, f"a card was {worst:+.2f} s off its time")
     took = returned - start
     expected = 3 * count * FAST_INTERVAL
-    log(f"{count} verbs: the menu returned {took:.2f} s after Start (expected {expected:.2f} s); "
-        f"cards off their time by at most {abs(worst):.3f} s")
+    log(f"{count} verbs: the cards closed {closed - start:.3f} s and the menu was back {took:.3f} s "
+        f"after Start (expected {expected:.2f} s); cards off their time by at most {abs(worst):.3f} s")
     check(abs(took - expected) <= TIME_TOLERANCE, f"the menu returned after {took:.2f} s, not {expected:.2f} s")
     silent = [i for i, (t, _) in enumerate(opens) if session.loudest_since(t, t + FAST_INTERVAL) <= session.SILENCE]
     check_equal(silent, [], "cards during which nothing was heard")
@@ -249,7 +254,7 @@ def tab_to(session, window, name, limit=20):
         session.key("Tab")
         wait_for("the focus to move", lambda: (name_of(window.focused()),
                                               extents(window.focused()) if window.focused() else None) != before, 5)
-    raise AssertionError(f"Tab never reached {name!r}")
+    raise ScenarioFailure(f"Tab never reached {name!r}")
 
 
 def wrong_answer(verb, kind):
