@@ -138,7 +138,9 @@ def flash_scenario(session, build_dir):
     # form at its place in the schedule, with sound in every card's time.
     opens = session.opens_since(clicked)
     names = [name for _, name in opens]
-    check_equal(len(names), 3 * count, "pronunciation files opened")
+    check(len(names) == 3 * count,
+          f"{len(names)} pronunciation files opened, not {3 * count}: "
+          + ", ".join(f"{t - clicked:.2f} s {name}" for t, name in opens))
     by_files = {tuple(session.sound_name(spoken(verb[c], c)) for c in range(3)): verb for verb in verbs}
     shown = [by_files.get(tuple(names[i:i + 3])) for i in range(0, len(names), 3)]
     check(None not in shown, f"files opened that speak no verb of the lesson: {names}")
