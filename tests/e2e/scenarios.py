@@ -62,8 +62,8 @@ def check_sound_device(session):
 
 
 def menu_scenario(session, build_dir):
-    menu = session.start_program()
     started = time.monotonic()
+    menu = session.start_program()
     check_lesson_list(menu)
     check_equal(menu.text("Label1"), "不　規　則　動　詞　", "the menu's title label")
     check_equal(name_of(menu.menu_entry()), "終了(E)", "the menu entry")
@@ -265,7 +265,7 @@ def wrong_answer(verb, kind):
     return [
         [present.capitalize(), past, participle],      # a capital where the lesson has none
         [present, past + " ", participle],             # a trailing space
-        [present, past, past if past != participle else participle + "s"],
+        [present, past, past if past != participle else participle + "s"],  # a wrong participle
         ["", "", ""],                                  # nothing typed
     ][kind % 4]
 
