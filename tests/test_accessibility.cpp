@@ -210,23 +210,31 @@ private slots:
         QCOMPARE(menu.screen(), FileDlg1::Screen::LessonList);
     }
 
-    // Without the focus a lesson label looks exactly like a plain label with
-    // its caption and colours; with it, a frame shows.
-    void lessonLabelLooksUnchangedUnlessFocused()
+    // A lesson label looks exactly like a plain label with its caption and
+    // colours, also when it holds the focus the window opened with; a frame
+    // shows only while the keyboard has brought the focus to it.
+    void lessonLabelLooksUnchangedUnlessFocusedFromTheKeyboard()
     {
         FileDlg1 menu;
         menu.show();
         QVERIFY(QTest::qWaitForWindowActive(&menu));
+        auto plainTwin = [](QLabel *label) {
+            auto *plain = new QLabel(label->parentWidget());
+            plain->setGeometry(label->geometry());
+            plain->setStyleSheet(label->styleSheet());
+            plain->setText(label->text());
+            plain->show();
+            return plain->grab().toImage();
+        };
+
+        auto *first = qobject_cast<QLabel *>(control(&menu, u"Label2(0)"_s));
+        QVERIFY(first->hasFocus());
+        QCOMPARE(first->grab().toImage(), plainTwin(first));
+
         auto *label = qobject_cast<QLabel *>(control(&menu, u"Label2(1)"_s));
         QVERIFY(!label->hasFocus());
-
-        QLabel plain(label->parentWidget());
-        plain.setGeometry(label->geometry());
-        plain.setStyleSheet(label->styleSheet());
-        plain.setText(label->text());
-        plain.show();
         const QImage unfocused = label->grab().toImage();
-        QCOMPARE(unfocused, plain.grab().toImage());
+        QCOMPARE(unfocused, plainTwin(label));
 
         label->setFocus(Qt::TabFocusReason);
         QVERIFY(label->hasFocus());

@@ -4,7 +4,8 @@
 
 // A label (or picture box) that reports a click of the left mouse button.
 // One that takes the keyboard focus is clicked with Space or Enter too, and
-// shows a dotted frame only while it has the focus. Assistive tools see it as
+// shows a dotted frame only while it has the focus from the keyboard, so that
+// a window opens looking exactly as laid out. Assistive tools see it as
 // a button with a press action, named by its text (a picture box by its
 // accessible name).
 class ClickableLabel : public QLabel
@@ -24,4 +25,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    bool focusFromKeyboard = false;
 };
