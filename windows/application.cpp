@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QLocale>
+#include <QPixmapCache>
 
 namespace {
 
@@ -36,4 +37,10 @@ void setUpApplication(QApplication &app)
     // Windows come and go as the learner switches drills; the window switcher
     // ends the program itself when a window is closed through its frame.
     app.setQuitOnLastWindowClosed(false);
+    // Qt 6.4's pixmap cache never forgets the name of an entry it has
+    // dropped, and every window opened afresh brings new names (its own
+    // background palette and button icons), so over a long session it grows
+    // by about 1 KB per window switch. Windows this small draw just as fast
+    // without it.
+    QPixmapCache::setCacheLimit(0);
 }
