@@ -9,28 +9,25 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <string>
 
 #include <unistd.h>
 
 namespace {
 
-// One file per process, rewritten for every input; removed at exit.
-const std::string &inputPath()
+// One file per process, rewritten for every input and removed at exit. A
+// plain array, so that it still exists when the exit handler runs.
+char inputPath[64];
+
+void removeInput()
 {
-    static const std::string path = [] {
-        const auto file = std::filesystem::temp_directory_path()
-                          / ("fuzz_vbmp3_open-" + std::to_string(getpid()) + ".mp3");
-        std::atexit([] { std::filesystem::remove(inputPath()); });
-        return file.string();
-    }();
-    return path;
+    std::remove(inputPath);
 }
 
 void startComponentOnce()
 {
     static const bool started = [] {
+        std::snprintf(inputPath, sizeof inputPath, "/tmp/fuzz_vbmp3_open-%d.mp3", int(getpid()));
+        std::atexit(removeInput);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         vbmp3_init();
         std::atexit([] { vbmp3_free(); });
@@ -44,7 +41,7 @@ void startComponentOnce()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     startComponentOnce();
-    std::FILE *file = std::fopen(inputPath().c_str(), "wb");
+    std::FILE *file = std::fopen(inputPath, "wb");
     if (!file)
         std::abort();
     if (size > 0 && std::fwrite(data, 1, size, file) != size)
@@ -52,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::fclose(file);
 
     Mp3OpenInfo info{};
-    const std::int16_t result = vbmp3_open(inputPath().c_str(), &info);
+    const std::int16_t result = vbmp3_open(inputPath, &info);
     if (result != 0 && result != 1)
         std::abort();
     if (result == 1 && (audio::testing::decodedFrames() <= 0 || audio::testing::preparedFrames() <= 0))
