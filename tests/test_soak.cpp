@@ -1,10 +1,10 @@
-// Long use: 1,000 rounds of menu → flash cards → menu → practice → menu →
-// test → menu through the window switcher, on the built lessons and sounds.
-// Every menu initialises the sound component afresh and every drill speaks
-// and sounds its cues before it releases it again. Memory after the last
-// round must stay within 2 MB of what it was after round 100, once every
-// cache has filled. In the sanitizer build LeakSanitizer checks at exit
-// that nothing leaked.
+// Long use: 1,000 rounds (300 under the sanitizers) of menu → flash cards →
+// menu → practice → menu → test → menu through the window switcher, on the
+// built lessons and sounds. Every menu initialises the sound component afresh
+// and every drill speaks and sounds its cues before it releases it again.
+// Memory after the last round must stay within 2 MB of what it was after
+// round 100, once every cache has filled. In the sanitizer build
+// LeakSanitizer checks at exit that nothing leaked.
 
 #include "core/shared_state.h"
 #include "windows/application.h"
@@ -31,7 +31,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+// Every round costs about three times as much under the sanitizers; 300
+// rounds still show LeakSanitizer any leak and the allocated bytes any
+// growth of more than a few kilobytes a round.
+constexpr int kRounds = 300;
+#else
 constexpr int kRounds = 1000;
+#endif
 constexpr int kSettledRound = 100;
 constexpr qint64 kAllowedGrowth = 2 * 1024 * 1024;
 
@@ -66,6 +73,17 @@ T *control(QWidget *window, const QString &name)
 void click(QWidget *window, const QString &name)
 {
     QTest::mouseClick(control(window, name), Qt::LeftButton);
+}
+
+// The offscreen platform warns at every window it shows. Thousands of those
+// would reach Qt Test's limit of warnings, after which it drops every
+// message, the figures of the test among them.
+QtMessageHandler testHandler = nullptr;
+
+void dropSizeHintWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (!text.contains(u"propagateSizeHints"_s))
+        testHandler(type, context, text);
 }
 
 } // namespace
@@ -128,12 +146,17 @@ private:
 private slots:
     void initTestCase()
     {
+        testHandler = qInstallMessageHandler(dropSizeHintWarnings);
         setUpApplication(*qApp);
         setProgramFolder(testsupport::builtProgramFolder());
         setMessageHandler([this](QWidget *, const QString &text) { messages << text; });
     }
 
-    void cleanupTestCase() { setMessageHandler({}); }
+    void cleanupTestCase()
+    {
+        setMessageHandler({});
+        qInstallMessageHandler(testHandler);
+    }
 
     void memoryHoldsStillOverManyRounds()
     {
