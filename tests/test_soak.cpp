@@ -25,6 +25,8 @@
 #if defined(__SANITIZE_ADDRESS__)
 // From the sanitizer runtime (GCC installs no header for it).
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
 #endif
 
 using namespace Qt::StringLiterals;
@@ -42,14 +44,17 @@ constexpr int kRounds = 1000;
 constexpr int kSettledRound = 100;
 constexpr qint64 kAllowedGrowth = 2 * 1024 * 1024;
 
-// The memory that would grow with a leak: the resident size, or under
-// AddressSanitizer, whose quarantine of freed blocks makes the resident size
-// meaningless, the bytes still allocated.
+// The memory that would grow with a leak: the resident size, once the
+// allocator has handed back the free pages it keeps (how many it keeps
+// depends on how the sound threads happened to meet the UI thread in its
+// heap); or under AddressSanitizer, whose quarantine of freed blocks makes
+// the resident size meaningless, the bytes still allocated.
 qint64 memoryInUse()
 {
 #if defined(__SANITIZE_ADDRESS__)
     return qint64(__sanitizer_get_current_allocated_bytes());
 #else
+    malloc_trim(0);
     QFile status(u"/proc/self/status"_s);
     if (!status.open(QIODevice::ReadOnly))
         qFatal("cannot read /proc/self/status");
