@@ -48,10 +48,7 @@ QByteArray lessonBytes(int count)
     QList<Verb> verbs;
     for (int i = 0; i < count; ++i)
         verbs << kVerbs[i % kVerbs.size()];
-    const WrittenLesson written = writeLesson(plainLessonText(verbs), u"fixture"_s);
-    if (!written.error.isEmpty())
-        qFatal("fixture: %s", qPrintable(written.error));
-    return written.bytes;
+    return testsupport::lessonFileBytes(plainLessonText(verbs));
 }
 
 QString lessonFile(const QString &folder)
@@ -79,20 +76,6 @@ QByteArray withLineStart(const QByteArray &bytes, int line, const QByteArray &st
     QList<QByteArray> lines = bytes.split('\n');
     lines[line].prepend(start);
     return lines.join('\n');
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(path));
-    return file.readAll();
-}
-
-// A real pronunciation file of the committed data.
-QByteArray realSound()
-{
-    return readFile(QStringLiteral(FUKISOKU_SOURCE_DIR "/tests/fixtures/tone-44k-mono.mp3"));
 }
 
 // An ID3v2.4 tag whose one frame holds `payload` bytes of zeros (a picture,
@@ -328,7 +311,7 @@ private slots:
                     testsupport::writeFile(folder + u"/MDA/"_s + soundFileName(word), bytes);
             });
         };
-        const QByteArray sound = realSound();
+        const QByteArray sound = testsupport::toneMp3();
 
         QTest::newRow("MDA folder missing")
             << Prepare([](const QString &folder) { QVERIFY(QDir(folder + u"/MDA"_s).removeRecursively()); })
