@@ -152,17 +152,17 @@ QString UnscrambleLine(const QString &line)
 {
     QString acc;
     acc.reserve(line.size());
-    QString out;  // the output of the rule that held last, kept across characters
+    std::optional<QChar> out;  // the output of the rule that held last, kept across characters
     for (const QChar ch : line) {
         if (const auto c = cp932::codeOf(ch)) {
             if (const auto plain = unscrambleCode(*c)) {
                 // Every shift keeps CP932 codes inside 16 bits; a code that
                 // names no character shows as the replacement character.
-                const auto plainChar = cp932::charOf(std::int16_t(*plain));
-                out = QString(plainChar.value_or(QChar::ReplacementCharacter));
+                out = cp932::charOf(std::int16_t(*plain)).value_or(QChar::ReplacementCharacter);
             }
         }
-        acc += out;
+        if (out)
+            acc += *out;
     }
     return acc;
 }
