@@ -66,7 +66,7 @@ public:
         wanted.userdata = this;
         // Format, channels and buffer size stay as asked (SDL converts for the
         // hardware if it must); only the rate may follow the hardware.
-        device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &spec, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &deviceFormat, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
         if (device == 0) {
             warnNoDevice();
             return;
@@ -98,7 +98,7 @@ public:
             return false;
         lastDecodedFrames = decoded->frames();
         auto sound = std::make_unique<audio::PcmSound>(
-            device != 0 ? audio::convertSound(*decoded, spec.freq, spec.channels) : std::move(*decoded));
+            device != 0 ? audio::convertSound(*decoded, deviceFormat.freq, deviceFormat.channels) : std::move(*decoded));
         lastPreparedFrames = sound->frames();
         opened = std::move(sound);
         return true;
@@ -169,7 +169,7 @@ private:
     bool ready = false;
     bool audioSubsystem = false;
     SDL_AudioDeviceID device = 0;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec deviceFormat{};
     std::unique_ptr<audio::PcmSound> opened;  // owned by the UI thread
     std::int64_t lastDecodedFrames = 0;
     std::int64_t lastPreparedFrames = 0;
