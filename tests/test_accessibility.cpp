@@ -57,13 +57,7 @@ std::unique_ptr<QWidget> makeWindow(const QString &kind)
     return std::make_unique<TTest>();
 }
 
-QWidget *control(QWidget *window, const QString &name)
-{
-    auto *found = window->findChild<QWidget *>(name);
-    if (!found)
-        qFatal("no control %s", qPrintable(name));
-    return found;
-}
+using testsupport::control;
 
 } // namespace
 

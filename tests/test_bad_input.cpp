@@ -101,19 +101,8 @@ QByteArray randomBytes(qsizetype size)
     return bytes;
 }
 
-template <typename T = QWidget>
-T *control(QWidget *window, const QString &name)
-{
-    T *found = window->findChild<T *>(name);
-    if (!found)
-        qFatal("no control %s", qPrintable(name));
-    return found;
-}
-
-void click(QWidget *window, const QString &name)
-{
-    QTest::mouseClick(control(window, name), Qt::LeftButton);
-}
+using testsupport::click;
+using testsupport::control;
 
 struct LessonSnapshot {
     WordTableType table;

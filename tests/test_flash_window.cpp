@@ -7,6 +7,8 @@
 #include "windows/menu_window.h"
 #include "windows/window_switcher.h"
 
+#include "testsupport.h"
+
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+using testsupport::control;
 
 namespace {
 
@@ -38,20 +42,11 @@ QString soundPath(const QString &word)
     return SoundDir + soundFileName(word + QStringLiteral(".mp3"));
 }
 
-template <typename T>
-T *child(QWidget *window, const QString &name)
-{
-    auto *found = window->findChild<T *>(name);
-    if (!found)
-        qFatal("no control %s", qPrintable(name));
-    return found;
-}
-
 // Presses Start and stops the real timer, so that the test alone moves the cards.
 void startByHand(Flash &flash)
 {
-    QTest::mouseClick(child<QPushButton>(&flash, QStringLiteral("Command1")), Qt::LeftButton);
-    child<QTimer>(&flash, QStringLiteral("Timer1"))->stop();
+    QTest::mouseClick(control<QPushButton>(&flash, QStringLiteral("Command1")), Qt::LeftButton);
+    control<QTimer>(&flash, QStringLiteral("Timer1"))->stop();
 }
 
 } // namespace
@@ -100,8 +95,8 @@ private slots:
 
         audio::CallRecorder recorder;
         startByHand(flash);
-        auto *label1 = child<QLabel>(&flash, QStringLiteral("Label1"));
-        auto *label3 = child<QLabel>(&flash, QStringLiteral("Label3"));
+        auto *label1 = control<QLabel>(&flash, QStringLiteral("Label1"));
+        auto *label3 = control<QLabel>(&flash, QStringLiteral("Label3"));
         for (int row = 1; row <= WordCount; ++row) {
             for (int column = Present; column <= Participle; ++column) {
                 if (row > 1 || column > Present) {
@@ -127,20 +122,20 @@ private slots:
         Flash flash;
         flash.show();
         QCOMPARE(flash.state(), Flash::State::Choosing);
-        auto *timer = child<QTimer>(&flash, QStringLiteral("Timer1"));
+        auto *timer = control<QTimer>(&flash, QStringLiteral("Timer1"));
         QVERIFY(!timer->isActive());
-        QVERIFY(!child<QLabel>(&flash, QStringLiteral("Label1"))->isVisible());
-        QVERIFY(!child<QLabel>(&flash, QStringLiteral("Label3"))->isVisible());
+        QVERIFY(!control<QLabel>(&flash, QStringLiteral("Label1"))->isVisible());
+        QVERIFY(!control<QLabel>(&flash, QStringLiteral("Label3"))->isVisible());
 
-        QTest::mouseClick(child<QPushButton>(&flash, QStringLiteral("Command1")), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(&flash, QStringLiteral("Command1")), Qt::LeftButton);
         QCOMPARE(flash.state(), Flash::State::Running);
         QVERIFY(timer->isActive());
         QCOMPARE(timer->timerType(), Qt::PreciseTimer);
         QCOMPARE(timer->parent(), &flash);
-        QVERIFY(!child<QWidget>(&flash, QStringLiteral("Frame1"))->isVisible());
-        QVERIFY(child<QLabel>(&flash, QStringLiteral("Label1"))->isVisible());
-        QVERIFY(child<QLabel>(&flash, QStringLiteral("Label3"))->isVisible());
-        QCOMPARE(child<QLabel>(&flash, QStringLiteral("Label1"))->text(), WordTable(Present, 1));
+        QVERIFY(!control<QWidget>(&flash, QStringLiteral("Frame1"))->isVisible());
+        QVERIFY(control<QLabel>(&flash, QStringLiteral("Label1"))->isVisible());
+        QVERIFY(control<QLabel>(&flash, QStringLiteral("Label3"))->isVisible());
+        QCOMPARE(control<QLabel>(&flash, QStringLiteral("Label1"))->text(), WordTable(Present, 1));
     }
 
     void speedOptionsSetTheInterval_data()
@@ -159,19 +154,19 @@ private slots:
         QFETCH(int, interval);
         Flash flash;
         flash.show();
-        QVERIFY(child<QRadioButton>(&flash, QStringLiteral("Option1(1)"))->isChecked());
-        auto *timer = child<QTimer>(&flash, QStringLiteral("Timer1"));
+        QVERIFY(control<QRadioButton>(&flash, QStringLiteral("Option1(1)"))->isChecked());
+        auto *timer = control<QTimer>(&flash, QStringLiteral("Timer1"));
         if (option >= 0) {
             // Another speed first: the last click decides.
             for (int clicked : {(option + 1) % 3, option})
-                QTest::mouseClick(child<QRadioButton>(&flash, QStringLiteral("Option1(%1)").arg(clicked)),
+                QTest::mouseClick(control<QRadioButton>(&flash, QStringLiteral("Option1(%1)").arg(clicked)),
                                   Qt::LeftButton);
         }
         QVERIFY(!timer->isActive());
         QCOMPARE(flash.cardInterval(), interval);
         QCOMPARE(timer->interval(), interval);
 
-        QTest::mouseClick(child<QPushButton>(&flash, QStringLiteral("Command1")), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(&flash, QStringLiteral("Command1")), Qt::LeftButton);
         QCOMPARE(timer->interval(), interval);
         QVERIFY(timer->remainingTime() <= interval);
     }
@@ -205,11 +200,11 @@ private slots:
         }
         audio::CallRecorder recorder;
         if (pressBack)
-            QTest::mouseClick(child<QPushButton>(flash, QStringLiteral("Command2")), Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(flash, QStringLiteral("Command2")), Qt::LeftButton);
         else
             flash->CardStep();
         QCOMPARE(flash->state(), Flash::State::Closed);
-        QVERIFY(!child<QTimer>(flash, QStringLiteral("Timer1"))->isActive());
+        QVERIFY(!control<QTimer>(flash, QStringLiteral("Timer1"))->isActive());
 
         QTRY_VERIFY(flash.isNull());
         auto *menu = qobject_cast<FileDlg1 *>(switcher.currentWindow());
@@ -228,7 +223,7 @@ private slots:
         auto *flash = qobject_cast<Flash *>(switcher.currentWindow());
         startByHand(*flash);
         audio::CallRecorder recorder;
-        child<QAction>(flash, QStringLiteral("end"))->trigger();
+        control<QAction>(flash, QStringLiteral("end"))->trigger();
         QVERIFY(ended.wait(5000));
         QCOMPARE(recorder.calls(), QList<audio::Call>{audio::Call{audio::Call::Free}});
         QVERIFY(!switcher.currentWindow());

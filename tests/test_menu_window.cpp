@@ -43,19 +43,8 @@ QByteArray lessonBytes(int lesson)
     return testsupport::lessonFileBytes(plain);
 }
 
-template <typename T>
-T *child(QWidget *window, const char *name)
-{
-    auto *found = window->findChild<T *>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
-}
-
-void click(QWidget *window, const char *name)
-{
-    QTest::mouseClick(child<QWidget>(window, name), Qt::LeftButton);
-}
+using testsupport::click;
+using testsupport::control;
 
 int openMainWindows()
 {
@@ -85,17 +74,17 @@ private:
     void expectLessonList(FileDlg1 &menu)
     {
         QCOMPARE(menu.screen(), FileDlg1::Screen::LessonList);
-        QVERIFY(child<QWidget>(&menu, "Frame6")->isVisible());
-        QVERIFY(!child<QWidget>(&menu, "Frame1")->isVisible());
-        QVERIFY(!child<QWidget>(&menu, "Command1")->isVisible());
+        QVERIFY(control<QWidget>(&menu, "Frame6")->isVisible());
+        QVERIFY(!control<QWidget>(&menu, "Frame1")->isVisible());
+        QVERIFY(!control<QWidget>(&menu, "Command1")->isVisible());
     }
 
     void expectLevelChoice(FileDlg1 &menu)
     {
         QCOMPARE(menu.screen(), FileDlg1::Screen::LevelChoice);
-        QVERIFY(!child<QWidget>(&menu, "Frame6")->isVisible());
-        QVERIFY(child<QWidget>(&menu, "Frame1")->isVisible());
-        QVERIFY(child<QWidget>(&menu, "Command1")->isVisible());
+        QVERIFY(!control<QWidget>(&menu, "Frame6")->isVisible());
+        QVERIFY(control<QWidget>(&menu, "Frame1")->isVisible());
+        QVERIFY(control<QWidget>(&menu, "Command1")->isVisible());
     }
 
 private slots:
@@ -106,7 +95,7 @@ private slots:
         setMessageHandler([this](QWidget *parent, const QString &text) {
             messages << text;
             auto *menu = qobject_cast<FileDlg1 *>(parent);
-            lessonListAtMessage << (menu && child<QWidget>(menu, "Frame6")->isVisible());
+            lessonListAtMessage << (menu && control<QWidget>(menu, "Frame6")->isVisible());
         });
     }
 
@@ -131,13 +120,13 @@ private slots:
         QCOMPARE(SoundDir, programDir.path() + QStringLiteral("/MDA/"));
         QCOMPARE(menu.windowTitle(), QStringLiteral("不規則動詞"));
         expectLessonList(menu);
-        QVERIFY(child<QWidget>(&menu, "Label1")->isVisible());
+        QVERIFY(control<QWidget>(&menu, "Label1")->isVisible());
         const QStringList captions = {
             QStringLiteral("不規則動詞　１"), QStringLiteral("不規則動詞　２"), QStringLiteral("不規則動詞　３"),
             QStringLiteral("不規則動詞　４"), QStringLiteral("不規則動詞　５　"), QStringLiteral("不規則動詞　６"),
         };
         for (int i = 0; i < 6; ++i) {
-            auto *label = child<QLabel>(&menu, qPrintable(QStringLiteral("Label2(%1)").arg(i)));
+            auto *label = control<QLabel>(&menu, qPrintable(QStringLiteral("Label2(%1)").arg(i)));
             QCOMPARE(label->text(), captions[i]);
             QVERIFY(label->isVisible());
         }
@@ -294,12 +283,12 @@ private slots:
         menu.show();
         click(&menu, "Label2(0)");
         QStringList order;
-        QWidget *widget = child<QWidget>(&menu, "Command1");
+        QWidget *widget = control<QWidget>(&menu, "Command1");
         do {
             if (widget->focusPolicy() & Qt::TabFocus)
                 order << widget->objectName();
             widget = widget->nextInFocusChain();
-        } while (widget != child<QWidget>(&menu, "Command1"));
+        } while (widget != control<QWidget>(&menu, "Command1"));
         // The lesson labels, reachable from the keyboard too, come after the
         // buttons; only one of the two groups is visible at a time.
         QCOMPARE(order, (QStringList{"Command1", "Command2(0)", "Command2(1)", "Command2(2)",
@@ -313,7 +302,7 @@ private slots:
         switcher.showMenu();
         QSignalSpy ended(&switcher, &WindowSwitcher::ended);
         audio::CallRecorder recorder;
-        child<QAction>(switcher.currentWindow(), "End")->trigger();
+        control<QAction>(switcher.currentWindow(), "End")->trigger();
         QVERIFY(ended.wait(5000));
         QCOMPARE(recorder.calls(), QList<audio::Call>{audio::Call{audio::Call::Free}});
         QVERIFY(!switcher.currentWindow());

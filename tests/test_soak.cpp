@@ -66,19 +66,8 @@ qint64 memoryInUse()
 #endif
 }
 
-template <typename T = QWidget>
-T *control(QWidget *window, const QString &name)
-{
-    T *found = window->findChild<T *>(name);
-    if (!found)
-        qFatal("no control %s", qPrintable(name));
-    return found;
-}
-
-void click(QWidget *window, const QString &name)
-{
-    QTest::mouseClick(control(window, name), Qt::LeftButton);
-}
+using testsupport::click;
+using testsupport::control;
 
 // The offscreen platform warns at every window it shows. Thousands of those
 // would reach Qt Test's limit of warnings, after which it drops every

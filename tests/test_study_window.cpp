@@ -101,10 +101,7 @@ private:
     template <typename T = QLabel>
     static T *control(const QWidget &window, const QString &name)
     {
-        T *found = window.findChild<T *>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
+        return testsupport::control<T>(&window, name);
     }
 
     static QLineEdit *box(const QWidget &window, int column)
@@ -123,10 +120,7 @@ private:
         }
     }
 
-    static void click(QWidget &window, const QString &name)
-    {
-        QTest::mouseClick(control<QWidget>(window, name), Qt::LeftButton);
-    }
+    static void click(QWidget &window, const QString &name) { testsupport::click(&window, name); }
 
 private slots:
     void initTestCase()

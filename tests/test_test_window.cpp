@@ -77,10 +77,7 @@ private:
     template <typename T = QWidget>
     static T *control(const TTest &window, const QString &name)
     {
-        T *found = window.findChild<T *>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
+        return testsupport::control<T>(&window, name);
     }
     static QLineEdit *box(const TTest &window, int n)
     {

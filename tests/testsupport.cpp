@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 namespace testsupport {
 
@@ -49,6 +50,11 @@ QByteArray toneMp3()
         return tone.readAll();
     }();
     return bytes;
+}
+
+void click(const QWidget *window, const QString &name)
+{
+    QTest::mouseClick(control(window, name), Qt::LeftButton);
 }
 
 void writeSoundFile(const QString &soundWord)

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QWidget>
 
 // Helpers shared by the test programs.
 namespace testsupport {
@@ -25,6 +26,20 @@ ParsedLesson loadAsLessonOne(const QList<Verb> &verbs);
 
 // A short real MP3 (a 0.3 s tone) that the sound component opens.
 QByteArray toneMp3();
+
+// The control named `name` (its objectName, "Label6(3)" for an array
+// element) in `window`; a missing one stops the test program.
+template <typename T = QWidget>
+T *control(const QWidget *window, const QString &name)
+{
+    T *found = window->findChild<T *>(name);
+    if (!found)
+        qFatal("no control %s", qPrintable(name));
+    return found;
+}
+
+// Clicks the named control with the left mouse button.
+void click(const QWidget *window, const QString &name);
 
 // Puts the tone into SoundDir under the file name of `soundWord`, a word or
 // cue followed by ".mp3".
