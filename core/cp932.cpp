@@ -25,8 +25,7 @@ public:
     Converter &operator=(const Converter &) = delete;
 
     // Converts `in` from a fresh state; false on any invalid or cut input.
-    // `consumed` receives how many bytes converted cleanly.
-    bool convert(const QByteArray &in, QByteArray &out, size_t *consumed = nullptr)
+    bool convert(const QByteArray &in, QByteArray &out)
     {
         if (cd == iconv_t(-1))
             return false;
@@ -37,8 +36,6 @@ public:
         char *outPtr = out.data();
         size_t outLeft = size_t(out.size());
         const size_t result = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-        if (consumed)
-            *consumed = size_t(in.size()) - inLeft;
         out.resize(out.size() - qsizetype(outLeft));
         return result != size_t(-1) && inLeft == 0;
     }
@@ -47,10 +44,9 @@ private:
     iconv_t cd;
 };
 
-bool convert(const char *from, const char *to, const QByteArray &in, QByteArray &out,
-             size_t *consumed = nullptr)
+bool convert(const char *from, const char *to, const QByteArray &in, QByteArray &out)
 {
-    return Converter(from, to).convert(in, out, consumed);
+    return Converter(from, to).convert(in, out);
 }
 
 QByteArray bytesOfCode(int code)
@@ -154,15 +150,6 @@ std::optional<QByteArray> encode(const QString &text)
     if (!convert("UTF-16LE", "CP932", utf16, out))
         return std::nullopt;
     return out;
-}
-
-qsizetype firstInvalidByte(const QByteArray &bytes)
-{
-    QByteArray out;
-    size_t consumed = 0;
-    if (convert("CP932", "UTF-16LE", bytes, out, &consumed))
-        return -1;
-    return qsizetype(consumed);
 }
 
 } // namespace cp932

@@ -27,7 +27,4 @@ bool roundTrips(std::int16_t code);
 std::optional<QString> decode(const QByteArray &bytes);
 std::optional<QByteArray> encode(const QString &text);
 
-// Byte offset of the first byte sequence in `bytes` that is not CP932, or -1.
-qsizetype firstInvalidByte(const QByteArray &bytes);
-
 } // namespace cp932
