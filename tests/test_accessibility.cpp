@@ -5,7 +5,7 @@
 #include "windows/menu_window.h"
 #include "windows/message_box.h"
 #include "windows/study_window.h"
-#include "windows/test_window.h"
+#include "windows/ttest_window.h"
 
 #include "testsupport.h"
 

@@ -55,7 +55,7 @@ private slots:
         QTest::newRow("menu background") << "menu_background.jpg" << QSize(741, 600) << 0;
         QTest::newRow("flash background") << "flash_background.jpg" << QSize(1024, 756) << 0;
         QTest::newRow("practice background") << "study_background.jpg" << QSize(947, 768) << 0;
-        QTest::newRow("test background") << "test_background.jpg" << QSize(1024, 694) << 0;
+        QTest::newRow("test background") << "ttest_background.jpg" << QSize(1024, 694) << 0;
         QTest::newRow("icon") << "icon.png" << QSize(32, 32) << 0;
         QTest::newRow("icon 48") << "icon-48.png" << QSize(48, 48) << 0;
         QTest::newRow("icon 64") << "icon-64.png" << QSize(64, 64) << 0;
@@ -106,10 +106,10 @@ private slots:
                                                  << QColor(0x0000FF) << 4.5;
         QTest::newRow("practice, window text") << "study_background.jpg" << QRect(0, 0, 666, 447)
                                                << windowText << 4.5;
-        QTest::newRow("test, window text above the sea") << "test_background.jpg"
+        QTest::newRow("test, window text above the sea") << "ttest_background.jpg"
                                                          << QRect(0, 0, 629, 320) << windowText
                                                          << 4.5;
-        QTest::newRow("test, cyan instruction") << "test_background.jpg" << QRect(8, 360, 353, 93)
+        QTest::newRow("test, cyan instruction") << "ttest_background.jpg" << QRect(8, 360, 353, 93)
                                                 << QColor(0x00FFFF) << 3.0;
     }
 

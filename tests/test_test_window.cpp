@@ -5,7 +5,7 @@
 #include "lesson/lesson_writer.h"
 #include "windows/application.h"
 #include "windows/message_box.h"
-#include "windows/test_window.h"
+#include "windows/ttest_window.h"
 #include "windows/window_switcher.h"
 
 #include "testsupport.h"

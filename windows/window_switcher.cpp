@@ -4,7 +4,7 @@
 #include "windows/flash_window.h"
 #include "windows/menu_window.h"
 #include "windows/study_window.h"
-#include "windows/test_window.h"
+#include "windows/ttest_window.h"
 
 #include <QCloseEvent>
 

@@ -222,7 +222,7 @@ class Window:
 # --- the session --------------------------------------------------------------
 
 class Session:
-    WINDOW_FILES = {"menu": "menu.ui", "flash": "flash.ui", "practice": "study.ui", "test": "test.ui"}
+    WINDOW_FILES = {"menu": "menu.ui", "flash": "flash.ui", "practice": "study.ui", "test": "ttest.ui"}
     SILENCE = 300        # peak of 16-bit samples below which the sink is silent
     RECORD_RATE = 16000
     FOLDER_PREFIX = "fukisoku-e2e-"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/shared_state.h"
-#include "ui_test.h"
+#include "ui_ttest.h"
 
 #include <QMainWindow>
 #include <QStringList>

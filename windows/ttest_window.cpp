@@ -1,4 +1,4 @@
-#include "windows/test_window.h"
+#include "windows/ttest_window.h"
 
 #include "audio/sound.h"
 #include "audio/vbmp3.h"
@@ -69,7 +69,7 @@ TTest::TTest(QWidget *parent)
     // right even where Qt 6.4's setTabOrder leaves a control out of place.
     ui.setupUi(this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    setBackground(ui.centralwidget, QColor("#C0FFFF"), QStringLiteral(":/resources/test_background.jpg"));
+    setBackground(ui.centralwidget, QColor("#C0FFFF"), QStringLiteral(":/resources/ttest_background.jpg"));
     Label8 = controlArray(QStringLiteral("Label8"), std::array{ui.Label8_0, ui.Label8_1, ui.Label8_2});
     Label6 = controlArray(QStringLiteral("Label6"), std::array{
         ui.Label6_0, ui.Label6_1, ui.Label6_2, ui.Label6_3, ui.Label6_4, ui.Label6_5,
