@@ -3,6 +3,7 @@
 
 #include "audio/sound.h"
 #include "audio/sound_check.h"
+#include "core/application_identity.h"
 #include "lesson/lesson_file.h"
 #include "lesson/lesson_writer.h"
 
@@ -96,6 +97,7 @@ int soundName(const QString &word)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    setApplicationIdentity();
     const QStringList args = app.arguments().mid(1);
     if (args.size() == 3 && args[0] == QLatin1String("encode"))
         return encode(args[1], args[2]);

@@ -1,5 +1,7 @@
 #include "windows/application.h"
 
+#include "core/application_identity.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
@@ -32,6 +34,7 @@ void setUpApplication(QApplication &app)
         registerFontSubstitutes();
         done = true;
     }
+    setApplicationIdentity();
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     app.setWindowIcon(QIcon(QStringLiteral(":/resources/icon.png")));
     // Windows come and go as the learner switches drills; the window switcher

@@ -453,6 +453,7 @@ class Session:
                            PULSE_SERVER=self.pulse_server,
                            XDG_RUNTIME_DIR=self.runtime_dir,
                            HOME=self.folder,
+                           XDG_DATA_HOME=os.path.join(self.folder, "data"),
                            LANG="C.UTF-8")
         environment.pop("LC_ALL", None)
         self.errors_file = open(os.path.join(self.folder, "program-stderr.txt"), "w+")
