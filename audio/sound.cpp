@@ -1,5 +1,6 @@
 #include "audio/sound.h"
 
+#include "audio/beep_tone.h"
 #include "audio/vbmp3.h"
 #include "core/cp932.h"
 #include "core/shared_state.h"
@@ -122,6 +123,11 @@ bool PlayCue(const QString &cueWord)
 void SystemBeep()
 {
     audio::CallRecorder::record({audio::Call::Beep, QString(), 0});
-    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    // Where Qt's beep does nothing (Wayland), the learner still hears one.
+    if (audio::platformHasBell(QGuiApplication::platformName()))
         QApplication::beep();
+    else
+        audio::playBeepTone();
 }

@@ -36,5 +36,6 @@ void SpeakWord(const QString &word);
 // otherwise play and true.
 bool PlayCue(const QString &cueWord);
 
-// The system beep (recorded by audio::CallRecorder).
+// The system beep (recorded by audio::CallRecorder): the desktop's bell, or
+// the component's beep tone where the platform has none.
 void SystemBeep();

@@ -7,6 +7,8 @@ namespace audio::testing {
 
 // True while the component holds an open sound device.
 bool hasDevice();
+// Its rate in frames a second; 0 without a device.
+int deviceRate();
 
 // Frames of the sound that the last successful vbmp3_open decoded, at the
 // file's own rate (gapless, so exactly what the encoder was given)...

@@ -1,5 +1,6 @@
 #include "audio/vbmp3.h"
 
+#include "audio/beep_tone.h"
 #include "audio/mp3_decoder.h"
 #include "audio/testing.h"
 
@@ -82,6 +83,7 @@ public:
         }
         sounding = nullptr;
         opened.reset();
+        tone.reset();
         if (audioSubsystem) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             audioSubsystem = false;
@@ -117,7 +119,19 @@ public:
             handOver(opened.get());
     }
 
+    // Starts the beep tone, replacing whatever sounds; what is opened stays
+    // opened. Silent without a device.
+    void playTone()
+    {
+        if (device == 0)
+            return;
+        if (!tone)
+            tone = std::make_unique<audio::PcmSound>(audio::beepTone(deviceFormat.freq, deviceFormat.channels));
+        handOver(tone.get());
+    }
+
     bool hasDevice() const { return device != 0; }
+    int deviceRate() const { return device != 0 ? deviceFormat.freq : 0; }
     std::int64_t decodedFrames() const { return lastDecodedFrames; }
     std::int64_t preparedFrames() const { return lastPreparedFrames; }
     const DeviceCounters &deviceCounters() const { return counters; }
@@ -171,6 +185,7 @@ private:
     SDL_AudioDeviceID device = 0;
     SDL_AudioSpec deviceFormat{};
     std::unique_ptr<audio::PcmSound> opened;  // owned by the UI thread
+    std::unique_ptr<audio::PcmSound> tone;    // made at the first beep, in the device's format
     std::int64_t lastDecodedFrames = 0;
     std::int64_t lastPreparedFrames = 0;
 
@@ -233,6 +248,11 @@ int vbmp3_play()
 
 namespace audio {
 
+void playBeepTone()
+{
+    player().playTone();
+}
+
 CallRecorder::CallRecorder()
     : previous(newestRecorder)
 {
@@ -265,6 +285,11 @@ namespace testing {
 bool hasDevice()
 {
     return player().hasDevice();
+}
+
+int deviceRate()
+{
+    return player().deviceRate();
 }
 
 std::int64_t decodedFrames()

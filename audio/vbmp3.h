@@ -46,6 +46,11 @@ int vbmp3_play();
 
 namespace audio {
 
+// Plays a short built-in tone (beep_tone.h) through the component's device,
+// in place of whatever sounds; silent without a device. The system beep of a
+// failed cue, where the desktop has no bell.
+void playBeepTone();
+
 // One call into the component (or a system beep), as a test sees it.
 struct Call {
     enum Kind { Init, Free, Open, Close, Play, Beep };

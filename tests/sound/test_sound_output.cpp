@@ -1,3 +1,4 @@
+#include "audio/beep_tone.h"
 #include "audio/sound.h"
 #include "audio/testing.h"
 #include "audio/vbmp3.h"
@@ -17,9 +18,9 @@
 #include <signal.h>
 #include <sys/prctl.h>
 
-// Plays a cue and a word through the component into a private PulseAudio
-// server with a null sink, records the sink's monitor and checks that each
-// sound arrived, audible and as long as its file.
+// Plays a cue, a word and the beep of a failed cue through the component into
+// a private PulseAudio server with a null sink, records the sink's monitor
+// and checks that each sound arrived, audible and as long as it is.
 
 namespace {
 
@@ -96,29 +97,34 @@ private slots:
         stop(server);
     }
 
-    void cueAndWordSoundWhole_data()
+    void cueWordAndBeepSoundWhole_data()
     {
-        QTest::addColumn<bool>("isCue");
-        QTest::addColumn<double>("fileSeconds");
-        QTest::addRow("cue") << true << 0.3;
-        QTest::addRow("word") << false << 0.5;
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<double>("seconds");
+        QTest::addRow("cue") << "cue" << 0.3;
+        QTest::addRow("word") << "word" << 0.5;
+        // A cue whose file is missing: the offscreen platform has no bell,
+        // so the component's own tone sounds.
+        QTest::addRow("beep") << "beep" << audio::kBeepSeconds;
     }
 
-    void cueAndWordSoundWhole()
+    void cueWordAndBeepSoundWhole()
     {
-        QFETCH(bool, isCue);
-        QFETCH(double, fileSeconds);
+        QFETCH(QString, what);
+        QFETCH(double, seconds);
         const qsizetype from = recording.size();
-        if (isCue)
+        if (what == QLatin1String("cue"))
             QVERIFY(PlayCue(QStringLiteral("OK.mp3")));
-        else
+        else if (what == QLatin1String("word"))
             SpeakWord(QStringLiteral("go"));
+        else
+            QVERIFY(!PlayCue(QStringLiteral("no.mp3")));
 
         QTRY_VERIFY_WITH_TIMEOUT(listen(recording, from).finished, 10000);
         const Heard heard = listen(recording, from);
-        qInfo("heard %.3f s of a %.3f s file, peak %.2f", heard.seconds(), fileSeconds, heard.peak);
+        qInfo("heard %.3f s of a %.3f s sound, peak %.2f", heard.seconds(), seconds, heard.peak);
         QVERIFY2(heard.peak > 0.2f, qPrintable(QString::number(heard.peak)));
-        QVERIFY2(std::fabs(heard.seconds() - fileSeconds) <= 0.15 * fileSeconds,
+        QVERIFY2(std::fabs(heard.seconds() - seconds) <= 0.15 * seconds,
                  qPrintable(QStringLiteral("heard %1 s").arg(heard.seconds())));
     }
 
