@@ -3,6 +3,7 @@
 #include "audio/beep_tone.h"
 #include "audio/vbmp3.h"
 #include "core/cp932.h"
+#include "core/data_folders.h"
 #include "core/shared_state.h"
 
 #include <QApplication>
@@ -101,7 +102,8 @@ void SpeakWord(const QString &word)
 {
     SoundWord = word + QStringLiteral(".mp3");
     MakeSoundFile();
-    SoundFile = SoundDir + SoundFile;
+    // A teacher's recording of the word, when there is one, comes first.
+    SoundFile = wordSoundLocation(ownDataFolders(), SoundDir, SoundFile);
     PlaySoundFile();
 }
 

@@ -27,8 +27,9 @@ void PlaySoundFile();
 // participle that is exactly "read" is spoken from the file of "red".
 QString spokenWord(const QString &form, int column);
 
-// Speaks `word`: SoundWord = word + ".mp3", MakeSoundFile, SoundDir in front,
-// PlaySoundFile.
+// Speaks `word`: SoundWord = word + ".mp3", MakeSoundFile, then the folder
+// in front (MDA/ of the user's or system's data folder when it has the file,
+// else SoundDir), PlaySoundFile. The cues always come from SoundDir.
 void SpeakWord(const QString &word);
 
 // The cue steps of the practice and test windows for "OK.mp3" or "no.mp3":

@@ -1,6 +1,7 @@
 #include "lesson/lesson_file.h"
 
 #include "core/cp932.h"
+#include "core/data_folders.h"
 #include "lesson/unscramble.h"
 
 #include <QDir>
@@ -122,7 +123,7 @@ ParsedLesson readLessonFile(const QString &path)
 
 QString lessonPath()
 {
-    return programFolder() + QStringLiteral("/Data/") + LessonFile + QStringLiteral(".dat");
+    return lessonLocation(ownDataFolders(), programFolder(), LessonFile);
 }
 
 ParsedLesson LoadLesson()

@@ -31,7 +31,9 @@ ParsedLesson parseLesson(const QByteArray &bytes, const QString &fileName);
 // Reads and parses the file at `path`.
 ParsedLesson readLessonFile(const QString &path);
 
-// The lesson file of LessonFile: the program folder, "/Data/", LessonFile, ".dat".
+// The lesson file of LessonFile: Data/LessonFile.dat in the user's or the
+// system's data folder when one has it (a teacher's own lesson), else in the
+// program folder.
 QString lessonPath();
 
 // Loads the file of LessonFile into WordTable rows 1..n and sets WordCount.

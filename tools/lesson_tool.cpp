@@ -6,6 +6,7 @@
 #include "core/application_identity.h"
 #include "lesson/lesson_file.h"
 #include "lesson/lesson_writer.h"
+#include "tools/own_lessons.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -30,7 +31,8 @@ int usage()
     err() << "usage: fukisoku-lesson encode PLAIN.txt OUT.dat\n"
              "       fukisoku-lesson decode FILE.dat\n"
              "       fukisoku-lesson check PROGRAM_FOLDER\n"
-             "       fukisoku-lesson sound-name WORD\n";
+             "       fukisoku-lesson sound-name WORD\n"
+          << ownLessonUsage();
     return 2;
 }
 
@@ -73,7 +75,8 @@ int decode(const QString &path)
 }
 
 // The lessons must load whole, and every form they speak and both cues
-// must have a sound file.
+// must have a sound file; so must a teacher's in the user's and system's
+// data folders.
 int check(const QString &programFolder)
 {
     QStringList problems = checkLessons(programFolder);
@@ -81,6 +84,7 @@ int check(const QString &programFolder)
     for (int n = 1; n <= 6; ++n)
         verbs << readLessonFile(QStringLiteral("%1/Data/fv%2.dat").arg(programFolder).arg(n)).verbs;
     problems << missingSoundFiles(programFolder, verbs);
+    problems << ownFolderProblems(programFolder);
     for (const QString &problem : problems)
         err() << problem << '\n';
     return problems.isEmpty() ? 0 : 1;
@@ -107,5 +111,7 @@ int main(int argc, char *argv[])
         return check(args[1]);
     if (args.size() == 2 && args[0] == QLatin1String("sound-name"))
         return soundName(args[1]);
+    if (const std::optional<int> status = runOwnLessonCommand(args))
+        return *status;
     return usage();
 }

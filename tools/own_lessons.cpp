@@ -1,0 +1,501 @@
+#include "tools/own_lessons.h"
+
+#include "audio/mp3_decoder.h"
+#include "audio/sound.h"
+#include "audio/sound_check.h"
+#include "core/application_identity.h"
+#include "core/data_folders.h"
+#include "core/shared_state.h"
+#include "lesson/lesson_file.h"
+#include "lesson/lesson_rules.h"
+#include "lesson/lesson_table.h"
+#include "lesson/lesson_writer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kLessons = 6;
+constexpr qint64 kMaxTableBytes = 1024 * 1024;  // far more than 20 rows of any export
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+QTextStream &err()
+{
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+int fail(const QString &message)
+{
+    err() << message << '\n';
+    return 1;
+}
+
+// The options of a command: --lesson N, flags, and the other words in order.
+struct Options {
+    int lesson = 0;  // 0 when not given
+    bool system = false;
+    bool speak = false;
+    bool noSpeak = false;
+    bool remove = false;
+    QStringList words;
+    QString fault;
+};
+
+Options parseOptions(const QStringList &args)
+{
+    Options options;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        if (arg == u"--lesson") {
+            bool number = false;
+            options.lesson = i + 1 < args.size() ? args[++i].toInt(&number) : 0;
+            if (!number || options.lesson < 1 || options.lesson > kLessons)
+                options.fault = QStringLiteral("--lesson takes a lesson number, 1 to %1").arg(kLessons);
+        } else if (arg == u"--system") {
+            options.system = true;
+        } else if (arg == u"--speak") {
+            options.speak = true;
+        } else if (arg == u"--no-speak") {
+            options.noSpeak = true;
+        } else if (arg == u"--remove") {
+            options.remove = true;
+        } else if (arg.startsWith(u"--")) {
+            options.fault = QStringLiteral("unknown option %1").arg(arg);
+        } else {
+            options.words << arg;
+        }
+    }
+    return options;
+}
+
+QString lessonFileName(int lesson)
+{
+    return QStringLiteral("fv%1").arg(lesson);
+}
+
+// The folder a command writes: the user's data folder, or the system's.
+QString targetFolder(bool system)
+{
+    return system ? systemDataFolder() : userDataFolder();
+}
+
+QString programSoundDir()
+{
+    return programFolder() + QStringLiteral("/MDA/");
+}
+
+// Whose a lesson or sound file is, for messages.
+QString originOf(const QString &path)
+{
+    const QString user = userDataFolder() + u'/';
+    if (path.startsWith(user))
+        return QStringLiteral("the user's");
+    for (const QString &folder : ownDataFolders())
+        if (path.startsWith(folder + u'/'))
+            return QStringLiteral("the system's");
+    return QStringLiteral("the program's");
+}
+
+QString lessonInEffect(int lesson)
+{
+    return lessonLocation(ownDataFolders(), programFolder(), lessonFileName(lesson));
+}
+
+// Writes `bytes` to `path` through a temporary file renamed into place, so
+// that the file is either the old one or the whole new one.
+QString writeWhole(const QString &path, const QByteArray &bytes)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return QStringLiteral("%1: cannot make its folder").arg(path);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return QStringLiteral("%1: %2").arg(path, file.errorString());
+    return QString();
+}
+
+QString recordsNote(int lesson)
+{
+    return QStringLiteral("The records of lesson %1 start afresh: they belong to the verbs of a lesson.\n")
+        .arg(lesson);
+}
+
+// The sound words of `verbs` ("went.mp3"), cues left out.
+QStringList wordsOf(const QList<Verb> &verbs)
+{
+    QStringList words = requiredSoundWords(verbs);
+    words.removeAll(QStringLiteral("OK.mp3"));
+    words.removeAll(QStringLiteral("no.mp3"));
+    return words;
+}
+
+// The words of `verbs` with no file in any MDA folder, without ".mp3".
+QStringList silentWords(const QList<Verb> &verbs)
+{
+    QStringList silent;
+    for (const QString &soundWord : wordsOf(verbs)) {
+        const QFileInfo file(wordSoundLocation(ownDataFolders(), programSoundDir(), soundFileName(soundWord)));
+        if (!file.exists())
+            silent << soundWord.chopped(4);
+    }
+    return silent;
+}
+
+// --- speak ---------------------------------------------------------------------
+
+const QStringList kSpeechPackages = {QStringLiteral("festival"), QStringLiteral("festvox-us-slt-hts"),
+                                     QStringLiteral("sox"), QStringLiteral("libsox-fmt-mp3"),
+                                     QStringLiteral("lame")};
+
+// Makes the files of `words` in `folder`/MDA. Returns the exit status.
+int speakWords(const QStringList &words, const QString &folder)
+{
+    for (const QString program : {u"festival", u"sox", u"lame"}) {
+        if (QStandardPaths::findExecutable(program).isEmpty()) {
+            err() << program << " is not installed, so the new words stay silent. Install the voice with\n"
+                  << "    sudo apt install " << kSpeechPackages.join(u' ') << '\n'
+                  << "and run `fukisoku-lesson speak` again.\n";
+            return 1;
+        }
+    }
+    QStringList speakable;
+    for (const QString &word : words) {
+        if (formFault(word).isEmpty())
+            speakable << word;
+        else
+            err() << '"' << word << "\" is no word to speak; it stays silent\n";
+    }
+    if (speakable.isEmpty())
+        return 1;
+    QTemporaryDir work;
+    if (!work.isValid())
+        return fail(QStringLiteral("no temporary folder: %1").arg(work.errorString()));
+
+    out() << "Speaking " << speakable.size() << " words: " << speakable.join(QStringLiteral(", ")) << '\n';
+    out().flush();
+    QElapsedTimer timer;
+    timer.start();
+    QProcess speech;
+    speech.setProcessChannelMode(QProcess::ForwardedChannels);
+    speech.start(programFolder() + QStringLiteral("/speak-words"), QStringList{work.path()} + speakable);
+    if (!speech.waitForFinished(-1) || speech.exitStatus() != QProcess::NormalExit || speech.exitCode() != 0)
+        return fail(QStringLiteral("speak-words failed (%1); the words stay silent").arg(speech.errorString()));
+    const double seconds = double(timer.elapsed()) / 1000.0;
+
+    int stored = 0;
+    for (const QString &word : speakable) {
+        const QString made = work.path() + u'/' + word + QStringLiteral(".mp3");
+        const QString path = folder + QStringLiteral("/MDA/") + soundFileName(word + QStringLiteral(".mp3"));
+        QFile file(made);
+        if (!audio::decodeMp3File(QFile::encodeName(made).constData()) || !file.open(QIODevice::ReadOnly)) {
+            err() << "the pronunciation of \"" << word << "\" did not come out; it stays silent\n";
+            continue;
+        }
+        const QString fault = writeWhole(path, file.readAll());
+        if (!fault.isEmpty()) {
+            err() << fault << '\n';
+            continue;
+        }
+        ++stored;
+    }
+    out() << QStringLiteral("%1 pronunciations in %2/MDA, spoken in %3 s (%4 s a word)\n")
+                 .arg(stored)
+                 .arg(folder)
+                 .arg(seconds, 0, 'f', 1)
+                 .arg(seconds / speakable.size(), 0, 'f', 2);
+    return stored == speakable.size() ? 0 : 1;
+}
+
+int speak(const Options &options)
+{
+    if (options.lesson == 0 || !options.words.isEmpty())
+        return fail(QStringLiteral("usage: fukisoku-lesson speak --lesson N [--system]"));
+    const QString folder = targetFolder(options.system);
+    if (folder.isEmpty())
+        return fail(QStringLiteral("there is no system data folder"));
+    const QString path = lessonInEffect(options.lesson);
+    const ParsedLesson lesson = readLessonFile(path);
+    if (lesson.outcome == ParsedLesson::Failed)
+        return fail(lesson.message);
+    const QStringList silent = silentWords(lesson.verbs);
+    if (silent.isEmpty()) {
+        out() << "Every word of lesson " << options.lesson << " has its pronunciation.\n";
+        return 0;
+    }
+    return speakWords(silent, folder);
+}
+
+// --- import and remove ---------------------------------------------------------------
+
+bool askYes(const QString &question)
+{
+    out() << question << " [Y/n] ";
+    out().flush();
+    QTextStream in(stdin);
+    const QString answer = in.readLine().trimmed().toLower();
+    return answer.isEmpty() || answer.startsWith(u'y');
+}
+
+int remove(const Options &options)
+{
+    const QString folder = targetFolder(options.system);
+    const QString path = folder + QStringLiteral("/Data/") + lessonFileName(options.lesson) + QStringLiteral(".dat");
+    if (folder.isEmpty() || !pathPresent(path))
+        return fail(QStringLiteral("%1: no lesson %2 of your own to remove").arg(path).arg(options.lesson));
+    if (!QFile::remove(path))
+        return fail(QStringLiteral("%1: cannot remove it").arg(path));
+    const QString now = lessonInEffect(options.lesson);
+    out() << "Removed " << path << ".\nLesson " << options.lesson << " is " << originOf(now) << " again: " << now
+          << '\n'
+          << recordsNote(options.lesson);
+    return 0;
+}
+
+int import(const Options &options)
+{
+    if (options.lesson == 0)
+        return fail(QStringLiteral("usage: fukisoku-lesson import FILE --lesson N [--system] [--speak|--no-speak]"));
+    if (options.remove)
+        return options.words.isEmpty() ? remove(options)
+                                       : fail(QStringLiteral("--remove takes no file"));
+    if (options.words.size() != 1 || (options.speak && options.noSpeak))
+        return fail(QStringLiteral("usage: fukisoku-lesson import FILE --lesson N [--system] [--speak|--no-speak]"));
+    const QString source = options.words[0];
+    const QString folder = targetFolder(options.system);
+    if (folder.isEmpty())
+        return fail(QStringLiteral("there is no system data folder"));
+
+    QFile in(source);
+    if (!QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("%1: cannot read it (%2)").arg(source, in.errorString()));
+    const QByteArray bytes = in.read(kMaxTableBytes + 1);
+    if (bytes.size() > kMaxTableBytes)
+        return fail(QStringLiteral("%1: over %2 bytes, far too long for a lesson; nothing written")
+                        .arg(source)
+                        .arg(kMaxTableBytes));
+
+    const LessonTable table = readLessonTable(bytes);
+    if (!table.faults.isEmpty()) {
+        for (const QString &fault : table.faults)
+            err() << source << ": " << fault << '\n';
+        err() << "Nothing written: lesson " << options.lesson << " stays as it was.\n";
+        return 1;
+    }
+    const WrittenLesson written = writeLesson(plainLessonText(table.verbs), source);
+    if (!written.error.isEmpty())
+        return fail(written.error + QStringLiteral("\nNothing written."));
+
+    const QString path = folder + QStringLiteral("/Data/") + lessonFileName(options.lesson) + QStringLiteral(".dat");
+    const QString fault = writeWhole(path, written.bytes);
+    if (!fault.isEmpty())
+        return fail(fault + QStringLiteral("\nNothing written."));
+
+    QStringList presents;
+    for (const Verb &verb : table.verbs)
+        presents << verb[Present];
+    out() << "Lesson " << options.lesson << ": " << table.verbs.size() << " verbs (" << presents.join(u", ")
+          << ") from " << source << " (" << table.encoding << (table.hasHeader ? ", a header row" : "")
+          << ")\n  written to " << path << '\n'
+          << recordsNote(options.lesson);
+    const QString now = lessonInEffect(options.lesson);
+    if (now != path)
+        out() << "For this account lesson " << options.lesson << " still comes from " << now
+              << ", which is in front of it.\n";
+
+    const QStringList silent = silentWords(table.verbs);
+    if (silent.isEmpty() || options.noSpeak) {
+        if (!silent.isEmpty())
+            out() << silent.size() << " words have no pronunciation; `fukisoku-lesson speak --lesson "
+                  << options.lesson << (options.system ? " --system" : "") << "` makes them.\n";
+        return 0;
+    }
+    bool speakNow = options.speak;
+    if (!speakNow && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))
+        speakNow = askYes(QStringLiteral("%1 words have no pronunciation (%2). Make them now?")
+                              .arg(silent.size())
+                              .arg(silent.join(QStringLiteral(", "))));
+    if (!speakNow) {
+        out() << silent.size() << " words have no pronunciation; `fukisoku-lesson speak --lesson "
+              << options.lesson << (options.system ? " --system" : "") << "` makes them.\n";
+        return 0;
+    }
+    // The lesson is in place whether or not the voice can speak.
+    speakWords(silent, folder);
+    return 0;
+}
+
+// --- list, add-sound, validate ----------------------------------------------------
+
+int list(const Options &options)
+{
+    if (!options.words.isEmpty() || options.lesson != 0)
+        return fail(QStringLiteral("usage: fukisoku-lesson list"));
+    for (int n = 1; n <= kLessons; ++n) {
+        const QString path = lessonInEffect(n);
+        const ParsedLesson lesson = readLessonFile(path);
+        out() << "lesson " << n << ": " << originOf(path) << ", " << path << '\n';
+        if (lesson.outcome != ParsedLesson::Complete) {
+            out() << "  " << lesson.message << '\n';
+            continue;
+        }
+        QStringList presents;
+        for (const Verb &verb : lesson.verbs)
+            presents << verb[Present];
+        out() << "  " << lesson.verbs.size() << " verbs: " << presents.join(u", ") << '\n';
+        const QStringList silent = silentWords(lesson.verbs);
+        if (!silent.isEmpty())
+            out() << "  silent: " << silent.join(u", ") << '\n';
+    }
+    return 0;
+}
+
+int addSound(const Options &options)
+{
+    if (options.words.size() != 2 || options.lesson != 0)
+        return fail(QStringLiteral("usage: fukisoku-lesson add-sound WORD FILE.mp3 [--system]"));
+    const QString &word = options.words[0];
+    const QString &mp3 = options.words[1];
+    const QString wordFault = formFault(word);
+    if (!wordFault.isEmpty())
+        return fail(wordFault);
+    const QString folder = targetFolder(options.system);
+    if (folder.isEmpty())
+        return fail(QStringLiteral("there is no system data folder"));
+    QFile in(mp3);
+    if (!audio::decodeMp3File(QFile::encodeName(mp3).constData()) || !in.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("%1: no MP3 sound in it; nothing stored").arg(mp3));
+    const QString path = folder + QStringLiteral("/MDA/") + soundFileName(word + QStringLiteral(".mp3"));
+    const QString fault = writeWhole(path, in.readAll());
+    if (!fault.isEmpty())
+        return fail(fault);
+    out() << "\"" << word << "\" is spoken from " << path << '\n';
+    return 0;
+}
+
+int validate(const Options &options)
+{
+    if (options.words.size() != 1 || options.lesson != 0)
+        return fail(QStringLiteral("usage: fukisoku-lesson validate PLAIN.txt"));
+    const QString &source = options.words[0];
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("%1: %2").arg(source, in.errorString()));
+    QString text = QString::fromUtf8(in.readAll());
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    const QStringList lines = text.isEmpty() ? QStringList() : text.split(u'\n');
+    QList<Verb> verbs;
+    for (qsizetype first = 0; first + kWordColumns <= lines.size(); first += kWordColumns) {
+        Verb verb;
+        for (int column = 0; column < kWordColumns; ++column)
+            verb[column] = lines[first + column];
+        verbs << verb;
+    }
+    const QString name = QFileInfo(source).fileName();
+    QStringList faults;
+    const QString countFault = verbCountFault(verbs.size());
+    if (!countFault.isEmpty())
+        faults << name + QStringLiteral(": ") + countFault;
+    faults << lessonFaults(verbs, [&](qsizetype verb, int column) {
+        return QStringLiteral("%1:%2").arg(name).arg(verb * kWordColumns + column + 1);
+    });
+    for (const QString &fault : faults)
+        err() << fault << '\n';
+    return faults.isEmpty() ? 0 : 1;
+}
+
+} // namespace
+
+std::optional<int> runOwnLessonCommand(const QStringList &args)
+{
+    if (args.isEmpty())
+        return std::nullopt;
+    // "fukisoku-lesson --lesson 3 --remove" reads as an import's --remove.
+    const bool bareOptions = args[0].startsWith(u"--");
+    const QString command = bareOptions ? QStringLiteral("import") : args[0];
+    const Options options = parseOptions(bareOptions ? args : args.mid(1));
+    using Command = int (*)(const Options &);
+    static const QList<std::pair<QString, Command>> commands = {
+        {QStringLiteral("import"), import},   {QStringLiteral("list"), list},
+        {QStringLiteral("speak"), speak},     {QStringLiteral("add-sound"), addSound},
+        {QStringLiteral("validate"), validate},
+    };
+    for (const auto &[name, run] : commands) {
+        if (name != command)
+            continue;
+        if (!options.fault.isEmpty())
+            return fail(options.fault);
+        return run(options);
+    }
+    return std::nullopt;
+}
+
+QString ownLessonUsage()
+{
+    return QStringLiteral("       fukisoku-lesson import FILE --lesson N [--system] [--speak|--no-speak]\n"
+                          "       fukisoku-lesson import --lesson N --remove [--system]\n"
+                          "       fukisoku-lesson list\n"
+                          "       fukisoku-lesson speak --lesson N [--system]\n"
+                          "       fukisoku-lesson add-sound WORD FILE.mp3 [--system]\n"
+                          "       fukisoku-lesson validate PLAIN.txt\n");
+}
+
+QStringList ownFolderProblems(const QString &programFolder)
+{
+    QStringList problems;
+    const QStringList folders = ownDataFolders();
+    for (const QString &folder : folders) {
+        for (int n = 1; n <= kLessons; ++n) {
+            const QString path = folder + QStringLiteral("/Data/") + lessonFileName(n) + QStringLiteral(".dat");
+            if (!pathPresent(path))
+                continue;
+            const ParsedLesson lesson = readLessonFile(path);
+            if (lesson.outcome != ParsedLesson::Complete) {
+                problems << lesson.message;
+                continue;
+            }
+            const QString countFault = verbCountFault(lesson.verbs.size());
+            if (!countFault.isEmpty())
+                problems << path + QStringLiteral(": ") + countFault;
+            problems << lessonFaults(lesson.verbs, [&](qsizetype verb, int column) {
+                return QStringLiteral("%1: line %2").arg(path).arg(verb * kWordColumns + column + 1);
+            });
+        }
+        const QDir sounds(folder + QStringLiteral("/MDA"));
+        for (const QFileInfo &file : sounds.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name))
+            if (!audio::decodeMp3File(QFile::encodeName(file.filePath()).constData()))
+                problems << QStringLiteral("%1: does not decode as MP3").arg(file.filePath());
+    }
+    // Every word of the lessons in effect is heard from somewhere.
+    for (int n = 1; n <= kLessons; ++n) {
+        const QString path = lessonLocation(folders, programFolder, lessonFileName(n));
+        if (path != programFolder + QStringLiteral("/Data/") + lessonFileName(n) + QStringLiteral(".dat")) {
+            const ParsedLesson lesson = readLessonFile(path);
+            for (const QString &soundWord : wordsOf(lesson.verbs)) {
+                const QString sound = wordSoundLocation(folders, programFolder + QStringLiteral("/MDA/"),
+                                                        soundFileName(soundWord));
+                if (!QFileInfo(sound).isFile())
+                    problems << QStringLiteral("%1: \"%2\" has no pronunciation in any MDA folder; "
+                                               "`fukisoku-lesson speak --lesson %3` makes it")
+                                    .arg(path, soundWord.chopped(4))
+                                    .arg(n);
+            }
+        }
+    }
+    return problems;
+}
