@@ -69,6 +69,9 @@ QString glossFault(const QString &gloss)
     for (QChar ch : gloss) {
         if (isJisX0208(ch))
             continue;
+        if (const QChar neighbour = withStoredNeighbours(QString(ch)).front(); neighbour != ch)
+            return QStringLiteral("\"%1\" holds %2, which a lesson file gives back as %3; use that")
+                .arg(gloss, named(ch), named(neighbour));
         const std::optional<std::int16_t> code = cp932::codeOf(ch);
         if (!code)
             return QStringLiteral("\"%1\" holds %2, which has no stored form in a lesson file")
@@ -102,17 +105,15 @@ QStringList lessonFaults(const QList<Verb> &verbs, const CellPlace &place)
             if (!fault.isEmpty())
                 faults << place(v, column) + QStringLiteral(": ") + fault;
         }
-        const QString fault = glossFault(verbs[v][Gloss]);
-        if (!fault.isEmpty())
-            faults << place(v, Gloss) + QStringLiteral(": ") + fault;
         const QString &present = verbs[v][Present];
-        if (present.isEmpty())
-            continue;
         if (firstVerbOf.contains(present))
             faults << QStringLiteral("%1: \"%2\" is already the verb at %3")
                           .arg(place(v, Present), present, place(firstVerbOf[present], Present));
-        else
+        else if (!present.isEmpty())
             firstVerbOf.insert(present, v);
+        const QString fault = glossFault(verbs[v][Gloss]);
+        if (!fault.isEmpty())
+            faults << place(v, Gloss) + QStringLiteral(": ") + fault;
     }
     return faults;
 }

@@ -39,7 +39,9 @@ Decoded decode(const QByteArray &bytes)
 {
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         const auto encoding = bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
-        if (const auto text = strictly(encoding, QByteArrayView(bytes).sliced(2)))
+        // Qt's decoder passes an odd last byte and lone surrogates; they are checked here.
+        const auto text = strictly(encoding, QByteArrayView(bytes).sliced(2));
+        if (text && bytes.size() % 2 == 0 && QStringView(*text).isValidUtf16())
             return {*text, QStringLiteral("UTF-16"), QString()};
         return {QString(), QString(), QStringLiteral("the file starts as UTF-16 but is not UTF-16 throughout")};
     }

@@ -192,8 +192,10 @@ private slots:
         QTest::newRow("neither UTF-8 nor code page 932")
             << QByteArray("go,went,gone,ok\nsee,saw,seen,\xA0\xA0\n")
             << QStringList{u"row 2: neither UTF-8 nor code page 932"_s};
-        QTest::newRow("broken UTF-16")
-            << QByteArray("\xFF\xFEg\0o\0\x00\xD8", 8) << QStringList{u"the file starts as UTF-16 but is not"_s};
+        QTest::newRow("UTF-16 cut in a character")
+            << QByteArray("\xFF\xFEg\0o\0\x00", 7) << QStringList{u"the file starts as UTF-16 but is not"_s};
+        QTest::newRow("UTF-16 with a lone surrogate")
+            << QByteArray("\xFF\xFEg\0\x00\xDCo\0", 8) << QStringList{u"the file starts as UTF-16 but is not"_s};
     }
 
     void tableFaults()

@@ -165,7 +165,7 @@ const QStringList kSpeechPackages = {QStringLiteral("festival"), QStringLiteral(
 // Makes the files of `words` in `folder`/MDA. Returns the exit status.
 int speakWords(const QStringList &words, const QString &folder)
 {
-    for (const QString program : {u"festival", u"sox", u"lame"}) {
+    for (const QString &program : {QStringLiteral("festival"), QStringLiteral("sox"), QStringLiteral("lame")}) {
         if (QStandardPaths::findExecutable(program).isEmpty()) {
             err() << program << " is not installed, so the new words stay silent. Install the voice with\n"
                   << "    sudo apt install " << kSpeechPackages.join(u' ') << '\n'

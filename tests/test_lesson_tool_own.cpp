@@ -1,0 +1,250 @@
+// The lesson tool's commands for a teacher's own lessons and pronunciations,
+// run as a teacher runs them: import, --remove, list, speak, add-sound, check.
+// The user's data folder is this test's own (XDG_DATA_HOME), and the system
+// data folder a temporary one (XDG_DATA_DIRS).
+
+#include "testsupport.h"
+
+#include "audio/mp3_decoder.h"
+#include "audio/sound.h"
+#include "core/application_identity.h"
+#include "lesson/lesson_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+const QByteArray kTwoNewVerbs = u"現在形,過去形,過去分詞,意味\r\nweave,wove,woven,\u301Cを織る\r\nslay,slew,slain,殺す\r\n"_s.toUtf8();
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+class TestLessonToolOwn : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir systemData;
+    QTemporaryDir work;
+    QString userFolder;
+    QString systemFolder;
+
+    Run tool(const QStringList &arguments, const QProcessEnvironment &extra = {})
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString &key : extra.keys())
+            environment.insert(key, extra.value(key));
+        process.setProcessEnvironment(environment);
+        process.start(testsupport::builtProgramFolder() + u"/fukisoku-lesson"_s, arguments);
+        process.closeWriteChannel();
+        Run run;
+        if (!process.waitForFinished(120000))
+            return run;
+        run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.out = QString::fromUtf8(process.readAllStandardOutput());
+        run.err = QString::fromUtf8(process.readAllStandardError());
+        return run;
+    }
+
+    QString source(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = work.path() + u'/' + name;
+        testsupport::writeFile(path, bytes);
+        return path;
+    }
+
+    QString userLesson(int n) const { return userFolder + u"/Data/fv%1.dat"_s.arg(n); }
+
+private slots:
+    void initTestCase()
+    {
+        setApplicationIdentity();
+        QVERIFY(systemData.isValid() && work.isValid());
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(systemData.path()));
+        userFolder = userDataFolder();
+        systemFolder = systemData.path() + u"/fukisoku"_s;
+    }
+
+    void init()
+    {
+        QDir(userFolder).removeRecursively();
+        QDir(systemFolder).removeRecursively();
+    }
+
+    void importWritesTheLesson()
+    {
+        const Run run = tool({u"import"_s, source(u"verbs.csv"_s, kTwoNewVerbs), u"--lesson"_s, u"3"_s});
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.out.contains(u"2 verbs (weave, slay)"_s), qPrintable(run.out));
+        QVERIFY2(run.out.contains(u"The records of lesson 3 start afresh"_s), qPrintable(run.out));
+        // Not on a terminal, it never asks; it says how to make the sounds.
+        QVERIFY2(run.out.contains(u"`fukisoku-lesson speak --lesson 3` makes them"_s), qPrintable(run.out));
+        const ParsedLesson lesson = readLessonFile(userLesson(3));
+        QCOMPARE(lesson.outcome, ParsedLesson::Complete);
+        QCOMPARE(lesson.verbs.size(), 2);
+        QCOMPARE(lesson.verbs[0][Gloss], u"～を織る"_s);
+        QCOMPARE(filesIn(userFolder + u"/Data"_s), QStringList{u"fv3.dat"_s});
+    }
+
+    void faultyImportWritesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("a row of three cells") << u"go,went,gone,行く\nsee,saw,見る\n"_s.toUtf8()
+                                              << u"row 2: 3 cells"_s;
+        QTest::newRow("a digit") << u"go,went,g0ne,行く\n"_s.toUtf8()
+                                 << u"row 1, column C (past participle)"_s;
+        QTest::newRow("21 verbs") << QByteArray("a,b,c,\xE8\xA1\x8C\n").repeated(21) << u"21 verbs"_s;
+    }
+
+    void faultyImportWritesNothing()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, fault);
+        QCOMPARE(tool({u"import"_s, source(u"good.csv"_s, kTwoNewVerbs), u"--lesson"_s, u"2"_s}).status, 0);
+        const QByteArray before = fileBytes(userLesson(2));
+
+        const QString bad = source(u"bad.csv"_s, bytes);
+        const Run run = tool({u"import"_s, bad, u"--lesson"_s, u"2"_s});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(bad + u": "_s + fault), qPrintable(run.err));
+        QVERIFY2(run.err.contains(u"Nothing written"_s), qPrintable(run.err));
+        QCOMPARE(fileBytes(userLesson(2)), before);
+        QCOMPARE(filesIn(userFolder + u"/Data"_s), QStringList{u"fv2.dat"_s});
+        // Nor for a lesson that had none of its own.
+        QCOMPARE(tool({u"import"_s, bad, u"--lesson"_s, u"4"_s}).status, 1);
+        QVERIFY(!QFile::exists(userLesson(4)));
+    }
+
+    void removeBringsTheProgramsLessonBack()
+    {
+        const QString programLesson = testsupport::builtProgramFolder() + u"/Data/fv5.dat"_s;
+        QVERIFY(tool({u"list"_s}).out.contains(u"lesson 5: the program's, "_s + programLesson));
+
+        QCOMPARE(tool({u"import"_s, source(u"verbs.txt"_s, kTwoNewVerbs), u"--lesson"_s, u"5"_s,
+                       u"--system"_s}).status, 0);
+        QVERIFY(QFile::exists(systemFolder + u"/Data/fv5.dat"_s));
+        QCOMPARE(tool({u"import"_s, source(u"verbs.txt"_s, kTwoNewVerbs), u"--lesson"_s, u"5"_s}).status, 0);
+        Run list = tool({u"list"_s});
+        QVERIFY2(list.out.contains(u"lesson 5: the user's, "_s + userLesson(5) + u"\n  2 verbs: weave, slay"_s),
+                 qPrintable(list.out));
+
+        Run removed = tool({u"import"_s, u"--lesson"_s, u"5"_s, u"--remove"_s});
+        QCOMPARE(removed.status, 0);
+        QVERIFY2(removed.out.contains(u"The records of lesson 5 start afresh"_s), qPrintable(removed.out));
+        QVERIFY(tool({u"list"_s}).out.contains(u"lesson 5: the system's, "_s + systemFolder));
+
+        QCOMPARE(tool({u"--lesson"_s, u"5"_s, u"--remove"_s, u"--system"_s}).status, 0);
+        list = tool({u"list"_s});
+        QVERIFY2(list.out.contains(u"lesson 5: the program's, "_s + programLesson), qPrintable(list.out));
+        QCOMPARE(tool({u"import"_s, u"--lesson"_s, u"5"_s, u"--remove"_s}).status, 1);
+    }
+
+    void addSoundStoresADecodableRecording()
+    {
+        const QString stored = userFolder + u"/MDA/"_s + soundFileName(u"weave.mp3"_s);
+        const Run refused = tool({u"add-sound"_s, u"weave"_s, source(u"weave.mp3"_s, "ID3 but no sound")});
+        QCOMPARE(refused.status, 1);
+        QVERIFY2(refused.err.contains(u"no MP3 sound in it; nothing stored"_s), qPrintable(refused.err));
+        QVERIFY(!QFile::exists(stored));
+        QCOMPARE(tool({u"add-sound"_s, u"wea ve"_s, source(u"tone.mp3"_s, testsupport::toneMp3())}).status, 1);
+
+        const Run run = tool({u"add-sound"_s, u"weave"_s, source(u"tone.mp3"_s, testsupport::toneMp3())});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(fileBytes(stored), testsupport::toneMp3());
+        QCOMPARE(tool({u"add-sound"_s, u"weave"_s, work.path() + u"/tone.mp3"_s, u"--system"_s}).status, 0);
+        QCOMPARE(fileBytes(systemFolder + u"/MDA/"_s + soundFileName(u"weave.mp3"_s)), testsupport::toneMp3());
+    }
+
+    void speakMakesTheMissingWords()
+    {
+        QCOMPARE(tool({u"import"_s, source(u"verbs.csv"_s, kTwoNewVerbs), u"--lesson"_s, u"1"_s,
+                       u"--no-speak"_s}).status, 0);
+        // One of the six a teacher recorded already; "weave" is spoken only once.
+        QCOMPARE(tool({u"add-sound"_s, u"slain"_s, source(u"tone.mp3"_s, testsupport::toneMp3())}).status, 0);
+        const Run silent = tool({u"check"_s, testsupport::builtProgramFolder()});
+        QCOMPARE(silent.status, 1);
+        QVERIFY2(silent.err.contains(userLesson(1) + u": \"weave\" has no pronunciation"_s), qPrintable(silent.err));
+
+        const Run run = tool({u"speak"_s, u"--lesson"_s, u"1"_s});
+        QCOMPARE(run.status, 0);
+        qInfo().noquote() << run.out.trimmed();
+        QVERIFY2(run.out.contains(u"Speaking 5 words: weave, wove, woven, slay, slew"_s), qPrintable(run.out));
+        QVERIFY2(run.out.contains(u" s a word)"_s), qPrintable(run.out));
+        for (const QString &word : {u"weave"_s, u"wove"_s, u"woven"_s, u"slay"_s, u"slew"_s}) {
+            const QString path = userFolder + u"/MDA/"_s + soundFileName(word + u".mp3"_s);
+            const auto sound = audio::decodeMp3File(QFile::encodeName(path).constData());
+            QVERIFY2(sound, qPrintable(path));
+            QCOMPARE(sound->rate, 22050);
+            QCOMPARE(sound->channels, 1);
+            QVERIFY(sound->frames() > 22050 / 10 && sound->frames() < 22050 * 2);
+        }
+        QCOMPARE(fileBytes(userFolder + u"/MDA/"_s + soundFileName(u"slain.mp3"_s)), testsupport::toneMp3());
+        QCOMPARE(tool({u"check"_s, testsupport::builtProgramFolder()}).status, 0);
+        QVERIFY(tool({u"speak"_s, u"--lesson"_s, u"1"_s}).out.contains(u"Every word of lesson 1 has its pronunciation"_s));
+    }
+
+    void withoutFestivalTheWordsStaySilent()
+    {
+        QProcessEnvironment noVoice;
+        noVoice.insert(u"PATH"_s, work.path() + u"/no-programs-here"_s);
+        const Run imported = tool({u"import"_s, source(u"verbs.csv"_s, kTwoNewVerbs), u"--lesson"_s, u"6"_s,
+                                   u"--speak"_s}, noVoice);
+        QCOMPARE(imported.status, 0);
+        QVERIFY(QFile::exists(userLesson(6)));
+        QVERIFY2(imported.err.contains(u"sudo apt install festival festvox-us-slt-hts sox libsox-fmt-mp3 lame"_s),
+                 qPrintable(imported.err));
+        const Run spoken = tool({u"speak"_s, u"--lesson"_s, u"6"_s}, noVoice);
+        QCOMPARE(spoken.status, 1);
+        QVERIFY(spoken.err.contains(u"festival is not installed, so the new words stay silent"_s));
+        QVERIFY(!QDir(userFolder + u"/MDA"_s).exists());
+    }
+
+    void checkNamesTheFolderOfEachFault()
+    {
+        const QString program = testsupport::builtProgramFolder();
+        QCOMPARE(tool({u"check"_s, program}).status, 0);
+        testsupport::writeFile(userFolder + u"/MDA/"_s + soundFileName(u"go.mp3"_s), "not an MP3");
+        testsupport::writeFile(systemFolder + u"/Data/fv4.dat"_s, QByteArray("\x81\x20\r\n"));
+        const Run run = tool({u"check"_s, program});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(userFolder + u"/MDA/"_s + soundFileName(u"go.mp3"_s) + u": does not decode"_s),
+                 qPrintable(run.err));
+        QVERIFY2(run.err.contains(systemFolder + u"/Data/fv4.dat"_s), qPrintable(run.err));
+    }
+
+    void validateAppliesTheRulesToASource()
+    {
+        const Run good = tool({u"validate"_s, QStringLiteral(FUKISOKU_SOURCE_DIR "/data/lessons/fv1.txt")});
+        QCOMPARE(good.status, 0);
+        const Run bad = tool({u"validate"_s, source(u"fv9.txt"_s, u"go\nwent\ngone\n行く\ngo\nsaw\nseen\n\u301C見る\n"_s.toUtf8())});
+        QCOMPARE(bad.status, 1);
+        QCOMPARE(bad.err, u"fv9.txt:5: \"go\" is already the verb at fv9.txt:1\n"
+                          "fv9.txt:8: \"\u301C見る\" holds \"\u301C\" (U+301C), which a lesson file gives back as \"～\" (U+FF5E); use that\n"_s);
+    }
+};
+
+QTEST_MAIN(TestLessonToolOwn)
+#include "test_lesson_tool_own.moc"
