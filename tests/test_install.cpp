@@ -83,6 +83,10 @@ private slots:
         QVERIFY(!built.isEmpty());
         QCOMPARE(QDir(programFolder + u"/MDA"_s).entryList(QDir::Files), built);
 
+        // What `fukisoku-lesson speak` speaks a teacher's new words with.
+        QVERIFY(QFileInfo(programFolder + u"/speak-words"_s).isExecutable());
+        QVERIFY(QFileInfo(programFolder + u"/respellings.txt"_s).isFile());
+
         // Every lesson loads whole and every spoken form and cue has its sound.
         const Run check = run(programFolder + u"/fukisoku-lesson"_s, {u"check"_s, programFolder});
         QVERIFY2(check.exitCode == 0, qPrintable(check.output));

@@ -1,0 +1,108 @@
+"""The practice scenario on a teacher's own lesson: a spreadsheet export of
+two new verbs imported as lesson 2 into the user's data folder, their words
+spoken by `fukisoku-lesson speak` into the user's MDA, then practised. The
+program folder stays as built; the words are heard from the user's MDA, the
+cues from the program's."""
+
+import os
+import subprocess
+import threading
+import time
+
+from harness import ScenarioFailure, check, log, spoken, wait_for
+from scenarios import (BOXES, LESSON_TITLES, check_equal, check_lesson_list, check_sound_device,
+                       end_from, open_drill)
+
+# As a Japanese spreadsheet exports "Unicode テキスト": UTF-16 with a byte-order
+# mark, tabs, CR LF, a header row, and the wave dash U+301C in a meaning.
+EXPORT = "現在形\t過去形\t過去分詞\t意味\r\nweave\twove\twoven\t\u301cを織る\r\nslay\tslew\tslain\t殺す\r\n"
+VERBS = [("weave", "wove", "woven", "～を織る"), ("slay", "slew", "slain", "殺す")]
+
+
+def lesson_tool(build_dir, *arguments):
+    result = subprocess.run([os.path.join(build_dir, "fukisoku-lesson"), *arguments],
+                            capture_output=True, text=True, encoding="utf-8", timeout=120)
+    log(f"fukisoku-lesson {' '.join(arguments)}:\n{result.stdout}{result.stderr}")
+    check(result.returncode == 0, f"fukisoku-lesson {arguments[0]} failed")
+    return result.stdout
+
+
+def watch_opens(session, folder):
+    """The (time, file name) of every open in `folder`, as it happens."""
+    opens = []
+    watch = session._spawn(["inotifywait", "-m", "-e", "open", "--format", "%f", folder],
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, encoding="utf-8")
+    for line in watch.stderr:
+        if "Watches established" in line:
+            break
+    else:
+        raise ScenarioFailure("inotifywait did not start")
+
+    def read():
+        for line in watch.stdout:
+            with session.lock:
+                opens.append((time.monotonic(), line.rstrip("\n")))
+
+    threading.Thread(target=read, daemon=True).start()
+    return opens
+
+
+def own_lesson_scenario(session, build_dir):
+    # The program and the tool see this session's data folder alone.
+    data_home = os.path.join(session.folder, "data")
+    system_data = os.path.join(session.folder, "system-data")
+    os.makedirs(system_data)
+    os.environ["XDG_DATA_HOME"] = data_home
+    os.environ["XDG_DATA_DIRS"] = system_data
+    export = os.path.join(session.folder, "verbs.txt")
+    with open(export, "w", encoding="utf-16", newline="") as sheet:
+        sheet.write(EXPORT)
+    lesson_tool(build_dir, "import", export, "--lesson", "2", "--no-speak")
+    lesson_tool(build_dir, "speak", "--lesson", "2")
+    user_mda = os.path.join(data_home, "fukisoku", "MDA")
+    user_opens = watch_opens(session, user_mda)
+
+    def user_opens_since(since):
+        with session.lock:
+            return [name for t, name in user_opens if t >= since]
+
+    ok_cue = session.sound_name("OK")
+    menu = session.start_program()
+    practice = open_drill(session, menu, 2, 1, "practice")
+    check_equal(practice.text("Label2"), LESSON_TITLES[1], "the lesson title")
+    by_line = {" ".join(verb[:3]): verb for verb in VERBS}
+    for number in (1, 2):
+        line = practice.text("Label4")
+        verb = by_line.get(line)
+        check(verb is not None, f"the model line {line!r} is not of the imported lesson")
+        check_equal(practice.text("Label6"), verb[3], "the meaning")
+        for button, column in (("Command5", 0), ("Command1", 1), ("Command2", 2)):
+            since = time.monotonic()
+            session.click_control(practice, button)
+            expected = session.sound_name(spoken(verb[column], column))
+            wait_for(f"{verb[column]} to be opened in the user's MDA",
+                     lambda: user_opens_since(since) == [expected], 5)
+            session.wait_heard(since, f"the pronunciation of {verb[column]}")
+            check_equal(session.opens_since(since), [], f"files opened in the program's MDA for {verb[column]}")
+            session.wait_quiet()
+        session.screenshot(f"own-lesson-verb-{number}")
+        for column, box in enumerate(BOXES):
+            session.click_control(practice, box)
+            since = time.monotonic()
+            session.type(verb[column])
+            session.wait_opens(since, [ok_cue])
+            check_equal(user_opens_since(since), [], "files opened in the user's MDA for the cue")
+            wait_for("the boxes to be emptied", lambda: [practice.text(b) for b in BOXES] == ["", "", ""], 5)
+            session.wait_quiet()
+        session.click_control(practice, "Picture2")
+        if number == 1:
+            wait_for("verb 2", lambda: practice.text("Label3") == " 2)", 5)
+
+    text, ok = session.wait_message()
+    check_equal(text, "これで単語の練習は終わりです。", "the end message")
+    session.click(ok)
+    menu = session.wait_window("menu")
+    check_lesson_list(menu)
+    check_sound_device(session)
+    practice = open_drill(session, menu, 2, 1, "practice")
+    end_from(session, practice)
