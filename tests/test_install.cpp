@@ -102,6 +102,18 @@ private slots:
         QCOMPARE(QFileInfo(link).canonicalFilePath(), QFileInfo(programFolder + u"/fukisoku"_s).canonicalFilePath());
     }
 
+    // Teachers run the lesson tool through its link; it finds the program's
+    // lessons beside its real self.
+    void lessonToolLinkFindsTheProgramFolder()
+    {
+        const QString link = stage->filePath(u"bin/fukisoku-lesson"_s);
+        QVERIFY(QFileInfo(link).isSymLink());
+        const Run list = run(link, {u"list"_s});
+        QVERIFY2(list.exitCode == 0, qPrintable(list.output));
+        QVERIFY2(list.output.contains(u"lesson 1: the program's, "_s + programFolder + u"/Data/fv1.dat"_s),
+                 qPrintable(list.output));
+    }
+
     // The menu's start-up makes the program folder the current folder, so
     // the folder a freshly started program stands in shows which one it found.
     void programStartedThroughTheLinkFindsItsFolder()
