@@ -18,8 +18,21 @@ void shuffleRows(WordTableType &table, int count, const RandomSource &random)
     }
 }
 
+namespace {
+RandomSource testSource;
+}
+
+void setShuffleSourceForTests(RandomSource source)
+{
+    testSource = std::move(source);
+}
+
 void ShuffleWords()
 {
+    if (testSource) {
+        shuffleRows(WordTable, WordCount, testSource);
+        return;
+    }
     const auto seed = std::chrono::steady_clock::now().time_since_epoch().count()
                       ^ std::chrono::system_clock::now().time_since_epoch().count();
     std::mt19937_64 generator(static_cast<std::uint64_t>(seed));

@@ -16,3 +16,7 @@ void shuffleRows(WordTableType &table, int count, const RandomSource &random);
 // Shuffles rows 1 to WordCount of WordTable in place, seeding a fresh
 // generator from the clock on every call.
 void ShuffleWords();
+
+// For tests: while `source` is set, ShuffleWords draws from it instead of a
+// clock-seeded generator; an empty source goes back to the clock.
+void setShuffleSourceForTests(RandomSource source);

@@ -27,7 +27,6 @@
 #include <functional>
 #include <memory>
 
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -209,12 +208,16 @@ private slots:
         QTest::newRow("a folder in its place")
             << Prepare([](const QString &folder) { QVERIFY(QDir().mkpath(lessonFile(folder))); })
             << Loads::Refused << u"はフォルダーで"_s << 0;
-        QTest::newRow("unreadable")
-            << Prepare([twoVerbs](const QString &folder) {
-                   testsupport::writeFile(lessonFile(folder), twoVerbs);
-                   QVERIFY(QFile::setPermissions(lessonFile(folder), QFileDevice::WriteOwner));
-               })
+        // Fixtures that fail for root too: a socket does not open, and the
+        // process's own memory file opens but its first page does not read.
+        QTest::newRow("a socket in its place")
+            << Prepare([](const QString &folder) { QVERIFY(testsupport::makeUnixSocket(lessonFile(folder))); })
             << Loads::Refused << u"を開けません"_s << 0;
+        QTest::newRow("opens but cannot be read")
+            << Prepare([](const QString &folder) {
+                   QVERIFY(QFile::link(u"/proc/self/mem"_s, lessonFile(folder)));
+               })
+            << Loads::Refused << u"を読めません"_s << 0;
         // Two whole verbs, then the first two lines of a third.
         QTest::newRow("cut inside a record")
             << writeLesson1(twoVerbs + lessonBytes(1).split('\n').mid(0, 2).join('\n') + '\n')
@@ -253,8 +256,6 @@ private slots:
         click(menuOf(switcher), u"Command1"_s);
         QCOMPARE(WordCount, 3);
         const LessonSnapshot before = currentLesson();
-        if (QTest::currentDataTag() == "unreadable"_L1 && geteuid() == 0)
-            QSKIP("root reads every file whatever its permissions");
         prepare(folder);
         if (QTest::currentTestFailed())
             return;

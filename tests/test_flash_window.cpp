@@ -9,12 +9,14 @@
 
 #include "testsupport.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 using testsupport::control;
@@ -83,38 +85,42 @@ private slots:
         WordCount = int(verbs.size());
     }
 
+    // The window shuffles once as it opens; the cards then follow the new
+    // order (written out here for the fixed shuffle: read, cut, go).
     void cardSequenceShowsAndSpeaksEveryForm()
     {
+        testsupport::FixedShuffle shuffle;
         Flash flash;
         flash.show();
-        // The window shuffles at load: the expected cards follow the table as it left it.
-        QSet<QString> presentForms;
-        for (int row = 1; row <= WordCount; ++row)
-            presentForms << WordTable(Present, row);
-        QCOMPARE(presentForms, (QSet<QString>{"go", "read", "cut"}));
+        QCOMPARE(shuffle.draws(), 6);
 
+        struct Card {
+            QString form, gloss, spoken;
+        };
+        const QList<Card> cards = {
+            {"read", "（～を）読む", "read"}, {"read", "（～を）読む", "red"}, {"read", "（～を）読む", "red"},
+            {"cut", "～を切る", "cut"},       {"cut", "～を切る", "cut"},       {"cut", "～を切る", "cut"},
+            {"go", "行く", "go"},             {"went", "行く", "went"},         {"gone", "行く", "gone"},
+        };
         audio::CallRecorder recorder;
         startByHand(flash);
         auto *label1 = control<QLabel>(&flash, QStringLiteral("Label1"));
         auto *label3 = control<QLabel>(&flash, QStringLiteral("Label3"));
-        for (int row = 1; row <= WordCount; ++row) {
-            for (int column = Present; column <= Participle; ++column) {
-                if (row > 1 || column > Present) {
-                    recorder.clear();
-                    flash.CardStep();
-                }
-                const QString form = WordTable(column, row);
-                QCOMPARE(label1->text(), form);
-                QCOMPARE(label3->text(), WordTable(Gloss, row));
-                const QString spoken = form == QLatin1String("read") && column > Present ? QStringLiteral("red") : form;
-                QList<Step> expected;
-                if (column == Present)
-                    expected << Step{audio::Call::Close, {}};
-                expected << Step{audio::Call::Open, soundPath(spoken)} << Step{audio::Call::Play, {}};
-                QCOMPARE(steps(recorder), expected);
+        for (int i = 0; i < cards.size(); ++i) {
+            if (i > 0) {
+                recorder.clear();
+                flash.CardStep();
             }
+            QCOMPARE(label1->text(), cards[i].form);
+            QCOMPARE(label3->text(), cards[i].gloss);
+            QList<Step> expected;
+            if (i % 3 == 0)
+                expected << Step{audio::Call::Close, {}};
+            expected << Step{audio::Call::Open, soundPath(cards[i].spoken)} << Step{audio::Call::Play, {}};
+            QCOMPARE(steps(recorder), expected);
         }
         QCOMPARE(flash.state(), Flash::State::Running);
+        QCOMPARE(shuffle.draws(), 6);
     }
 
     void startShowsTheFirstCardAndRunsTheTimer()
@@ -166,9 +172,53 @@ private slots:
         QCOMPARE(flash.cardInterval(), interval);
         QCOMPARE(timer->interval(), interval);
 
+        // The first card shows at once; the next is due one interval after Start.
+        QElapsedTimer sinceClick;
+        sinceClick.start();
         QTest::mouseClick(control<QPushButton>(&flash, QStringLiteral("Command1")), Qt::LeftButton);
         QCOMPARE(timer->interval(), interval);
-        QVERIFY(timer->remainingTime() <= interval);
+        const int remaining = timer->remainingTime();
+        QVERIFY2(remaining <= interval && remaining >= interval - sinceClick.elapsed() - 1,
+                 qPrintable(QStringLiteral("next card in %1 ms").arg(remaining)));
+    }
+
+    // A tick handled late sets the next one at start + 2·interval, not a whole
+    // interval after the late one, so lateness never adds up over a lesson.
+    void lateTickIsMadeUpAtTheNext()
+    {
+        Flash flash;
+        flash.show();
+        QTest::mouseClick(control<QRadioButton>(&flash, QStringLiteral("Option1(0)")), Qt::LeftButton);
+        const int interval = flash.cardInterval();
+        auto *timer = control<QTimer>(&flash, QStringLiteral("Timer1"));
+        bool ticked = false;
+        int nextWait = -1;
+        // Connected after the window's own handler, so it sees the timer as the tick left it.
+        connect(timer, &QTimer::timeout, this, [&] {
+            if (!ticked) {
+                ticked = true;
+                nextWait = timer->interval();
+            }
+        });
+
+        QElapsedTimer clock;  // started before the window's own clock, so never behind it
+        clock.start();
+        QTest::mouseClick(control<QPushButton>(&flash, QStringLiteral("Command1")), Qt::LeftButton);
+        const qint64 clickTook = clock.elapsed();
+        // The event loop is kept busy past the first tick's time, so the tick
+        // is handled at least 400 ms late.
+        const int lateness = 400;
+        QThread::msleep(interval + lateness);
+        QTRY_VERIFY_WITH_TIMEOUT(ticked, 5000);
+        const qint64 handledBy = clock.elapsed();
+
+        // The window computed its wait at some moment between the sleep's end
+        // and now, on a clock at most clickTook behind this one.
+        QVERIFY2(nextWait <= interval - lateness + clickTook + 1,
+                 qPrintable(QStringLiteral("next card in %1 ms after a tick %2 ms late")
+                                .arg(nextWait).arg(lateness)));
+        QVERIFY2(nextWait >= 2 * interval - handledBy - 1, qPrintable(QString::number(nextWait)));
+        QCOMPARE(flash.state(), Flash::State::Running);
     }
 
     // Every way back releases the sound component before the menu's load

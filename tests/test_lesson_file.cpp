@@ -90,6 +90,11 @@ private slots:
         QTest::newRow("bytes that are not CP932")
             << firstLines(three, 2) + "\x81\x20\r\n" + three.mid(firstLines(three, 3).size())
             << int(ParsedLesson::Failed) << 0 << QStringLiteral("3 行目");
+        // 0xF6AD is a CP932 character (a user-defined one) that unscrambles to
+        // 0x81AD, a code that names no character.
+        QTest::newRow("a character that unscrambles to no character")
+            << firstLines(three, 2) + "go\xF6\xAD\r\n" + three.mid(firstLines(three, 3).size())
+            << int(ParsedLesson::Failed) << 0 << QStringLiteral("3 行目に読めない文字があります");
         QTest::newRow("a lead byte cut off at the end")
             << withoutLastTerminator(three) + "\x88" << int(ParsedLesson::Failed) << 0 << QStringLiteral("12 行目");
     }
@@ -153,19 +158,25 @@ private slots:
         QCOMPARE(WordTable, before);
     }
 
-    // A lesson that cannot be read changes nothing of the shared state.
+    // A lesson that cannot be read changes nothing of the shared state, and
+    // the message says why. Every fixture fails for root too.
     void failedLoadChangesNothing_data()
     {
         QTest::addColumn<QString>("setUp");
-        QTest::newRow("missing file") << QStringLiteral("missing");
-        QTest::newRow("a folder in place of the file") << QStringLiteral("folder");
-        QTest::newRow("unreadable file") << QStringLiteral("unreadable");
-        QTest::newRow("invalid bytes") << QStringLiteral("invalid");
+        QTest::addColumn<QString>("messagePart");
+        QTest::newRow("missing file") << QStringLiteral("missing") << QStringLiteral("が見つかりません");
+        QTest::newRow("a path through a plain file")
+            << QStringLiteral("through file") << QStringLiteral("が見つかりません");
+        QTest::newRow("a folder in place of the file") << QStringLiteral("folder") << QStringLiteral("はフォルダーで");
+        QTest::newRow("a socket: cannot open") << QStringLiteral("socket") << QStringLiteral("を開けません");
+        QTest::newRow("opens but cannot be read") << QStringLiteral("unreadable") << QStringLiteral("を読めません");
+        QTest::newRow("invalid bytes") << QStringLiteral("invalid") << QStringLiteral("読めない文字があります");
     }
 
     void failedLoadChangesNothing()
     {
         QFETCH(QString, setUp);
+        QFETCH(QString, messagePart);
         QTemporaryDir folder;
         setProgramFolder(folder.path());
         testsupport::writeFile(folder.filePath(QStringLiteral("Data/fv1.dat")), lessonBytes(6));
@@ -173,13 +184,18 @@ private slots:
         LoadLesson();
 
         const QString path = folder.filePath(QStringLiteral("Data/fv2.dat"));
-        if (setUp == QLatin1String("folder")) {
+        if (setUp == QLatin1String("through file")) {
+            // A program folder that is a file: its Data/fv2.dat lies on a
+            // path through a non-directory.
+            setProgramFolder(folder.filePath(QStringLiteral("Data/fv1.dat")));
+        } else if (setUp == QLatin1String("folder")) {
             QDir().mkpath(path);
+        } else if (setUp == QLatin1String("socket")) {
+            QVERIFY(testsupport::makeUnixSocket(path));
         } else if (setUp == QLatin1String("unreadable")) {
-            testsupport::writeFile(path, lessonBytes(2));
-            QFile(path).setPermissions(QFileDevice::Permissions());
-            if (QFile(path).open(QIODevice::ReadOnly))
-                QSKIP("running with rights that read any file");
+            // The process's own memory file opens, but reading its first page,
+            // never mapped, fails with an I/O error.
+            QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), path));
         } else if (setUp == QLatin1String("invalid")) {
             testsupport::writeFile(path, "\xFF\xFF\r\n");
         }
@@ -189,6 +205,7 @@ private slots:
         const ParsedLesson result = LoadLesson();
         QCOMPARE(result.outcome, ParsedLesson::Failed);
         QVERIFY2(result.message.contains(QStringLiteral("fv2.dat")), qPrintable(result.message));
+        QVERIFY2(result.message.contains(messagePart), qPrintable(result.message));
         QCOMPARE(WordCount, 6);
         QCOMPARE(WordTable, before);
     }

@@ -179,17 +179,24 @@ private slots:
         QCOMPARE(::listEntryVerbs(highestReached), expected);
     }
 
+    // The window shuffles once as it opens and shows the first verb of the
+    // new order (come, read, go for the fixed shuffle).
     void opensAtFirstVerbOfShuffledLesson()
     {
         loadLesson({kGo, kCome, kRead});
+        testsupport::FixedShuffle shuffle;
         TStudy window;
         window.show();
 
+        QCOMPARE(shuffle.draws(), 6);
+        QCOMPARE((QStringList{WordTable(Present, 1), WordTable(Present, 2), WordTable(Present, 3)}),
+                 (QStringList{u"come"_s, u"read"_s, u"go"_s}));
         QCOMPARE(control(window, u"Label2"_s)->text(), u"Ｌｅｓｓｏｎ １"_s);
         QCOMPARE(control(window, u"Label3"_s)->text(), u" 1)"_s);
-        QCOMPARE(control(window, u"Label6"_s)->text(), WordTable(Gloss, 1));
-        QCOMPARE(control(window, u"Label4"_s)->text(), modelLine(WordTable, 1));
+        QCOMPARE(control(window, u"Label6"_s)->text(), u"来る"_s);
+        QCOMPARE(control(window, u"Label4"_s)->text(), u"come came come"_s);
         verifyList(window, {1});
+        QCOMPARE(control(window, u"Label7(0)"_s)->text(), u"come came come"_s);
         for (int column = 0; column < 3; ++column)
             QVERIFY(box(window, column)->text().isEmpty());
         QCOMPARE(calls(), QStringList());

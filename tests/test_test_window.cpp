@@ -251,8 +251,14 @@ private slots:
     void opensOnQuestionOne()
     {
         loadLesson(numberedVerbs(3));
+        testsupport::FixedShuffle shuffle;
         auto window = openWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        // Shuffled once as it opens: verbs 2, 3, 1 for the fixed shuffle.
+        QCOMPARE(shuffle.draws(), 6);
+        QCOMPARE(control<QLabel>(*window, QStringLiteral("Label4"))->text(), QStringLiteral("意味2"));
+        QCOMPARE(WordTable(Present, 2), QStringLiteral("present3"));
+        QCOMPARE(WordTable(Present, 3), QStringLiteral("present1"));
 
         QCOMPARE(window->centralWidget()->size(), QSize(629, 453));
         QCOMPARE(window->findChild<QAction *>(QStringLiteral("end"))->text(), QStringLiteral("終了(&E)"));
@@ -451,6 +457,7 @@ private slots:
     void restartRunsTheTestAgain()
     {
         loadLesson(numberedVerbs(3));
+        testsupport::FixedShuffle shuffle;
         auto window = openWindow();
         answer(*window, 1, true);
         answer(*window, 2, true);
@@ -459,9 +466,13 @@ private slots:
 
         click(*window, QStringLiteral("Command5"));
 
+        // Shuffled again, once: the fixed shuffle's 2, 3, 1 becomes 3, 1, 2.
+        QCOMPARE(shuffle.draws(), 12);
         QCOMPARE(window->state(), TTest::State::Testing);
         QCOMPARE(questionLabel(*window), QStringLiteral(" 1)"));
-        QCOMPARE(control<QLabel>(*window, QStringLiteral("Label4"))->text(), WordTable(Gloss, 1));
+        QCOMPARE(control<QLabel>(*window, QStringLiteral("Label4"))->text(), QStringLiteral("意味3"));
+        QCOMPARE(WordTable(Present, 2), QStringLiteral("present1"));
+        QCOMPARE(WordTable(Present, 3), QStringLiteral("present2"));
         QVERIFY(!control(*window, QStringLiteral("Command5"))->isVisible());
         for (const QString &name : {"Command1", "Command2", "Command4", "Command6", "Command7",
                                     "Text1", "Text2", "Text3"})

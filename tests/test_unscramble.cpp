@@ -46,36 +46,55 @@ class UnscrambleTest : public QObject
     Q_OBJECT
 
 private slots:
-    // One stored character against the plain one it must give; the later rule
-    // wins wherever two hold.
-    void eachRuleKindAndItsPrecedence_data()
+    // Every rule, each with a stored character for which it is the last rule
+    // that holds, and the plain character it must give, written out by hand
+    // (the writer inverts the same table, so only literal values pin it).
+    void everyRuleGivesItsPlainCharacter_data()
     {
+        QTest::addColumn<int>("rule");  // counted from 1, in the order tested
         QTest::addColumn<unsigned>("stored");
         QTest::addColumn<unsigned>("plain");
 
-        QTest::newRow("single byte shifts") << 0x42u << 0x41u;
-        QTest::newRow("band above the stretch") << 0xF640u << 0x8140u;
-        QTest::newRow("the wide stretch") << 0x9940u << 0x9840u;
-        QTest::newRow("band inside the stretch") << 0xE040u << 0x9F40u;
-        QTest::newRow("overlapping bands, first") << 0xF040u << 0x8C40u;
-        QTest::newRow("overlapping bands, later wins") << 0xF340u << 0xEA40u;
-        QTest::newRow("band shifting upward") << 0xE1FCu << 0xE4FCu;
-        QTest::newRow("band across rows") << 0x9C80u << 0x9980u;
-        QTest::newRow("kept band beats the stretch") << 0x9850u << 0x9850u;
-        QTest::newRow("one-sided rule beats the bands") << 0x9040u << 0x9140u;
-        QTest::newRow("lower one-sided rule beats the higher") << 0x8A40u << 0x8940u;
-        QTest::newRow("kept character beats the shifts") << 0x8140u << 0x8140u;
-        QTest::newRow("second kept character") << 0x8160u << 0x8160u;
-        QTest::newRow("exchanged pair, one way") << 0x8141u << 0x8142u;
-        QTest::newRow("exchanged pair, other way") << 0x8142u << 0x8141u;
-        QTest::newRow("replaced character") << 0x8145u << 0x8169u;
-        QTest::newRow("last replaced character") << 0x814Cu << 0x8147u;
+        QTest::newRow("1: single byte, B for A") << 1 << 0x42u << 0x41u;
+        QTest::newRow("2: row F7 for row 82 (あ)") << 2 << 0xF7A0u << 0x82A0u;
+        QTest::newRow("3: row 99 for row 98") << 3 << 0x9940u << 0x9840u;
+        QTest::newRow("4: row E0 for row 9F") << 4 << 0xE040u << 0x9F40u;
+        QTest::newRow("5: row F0 for row 8C") << 5 << 0xF040u << 0x8C40u;
+        QTest::newRow("6: row F3 for row EA") << 6 << 0xF340u << 0xEA40u;
+        QTest::newRow("7: row E2 for row E5") << 7 << 0xE240u << 0xE540u;
+        QTest::newRow("8: row E6 for row E0") << 8 << 0xE640u << 0xE040u;
+        QTest::newRow("9: row F4 for row E9") << 9 << 0xF440u << 0xE940u;
+        QTest::newRow("10: row 9A for row 9B") << 10 << 0x9A40u << 0x9B40u;
+        QTest::newRow("11: row 9C for row 99") << 11 << 0x9C80u << 0x9980u;
+        QTest::newRow("12: last kanji of level 1 kept") << 12 << 0x9850u << 0x9850u;
+        QTest::newRow("13: row 90 for row 91") << 13 << 0x9040u << 0x9140u;
+        QTest::newRow("14: row 8A for row 89") << 14 << 0x8A40u << 0x8940u;
+        QTest::newRow("15: ideographic space kept") << 15 << 0x8140u << 0x8140u;
+        QTest::newRow("16: wave dash kept") << 16 << 0x8160u << 0x8160u;
+        QTest::newRow("17: 、 for 。") << 17 << 0x8141u << 0x8142u;
+        QTest::newRow("18: 。 for 、") << 18 << 0x8142u << 0x8141u;
+        QTest::newRow("19: ・ for （") << 19 << 0x8145u << 0x8169u;
+        QTest::newRow("20: ： for ）") << 20 << 0x8146u << 0x816Au;
+        QTest::newRow("21: ； for ／") << 21 << 0x8147u << 0x815Eu;
+        QTest::newRow("22: ？ for ・") << 22 << 0x8148u << 0x8145u;
+        QTest::newRow("23: ！ for ：") << 23 << 0x8149u << 0x8146u;
+        QTest::newRow("24: ゛ for ？") << 24 << 0x814Au << 0x8148u;
+        QTest::newRow("25: ゜ for ！") << 25 << 0x814Bu << 0x8149u;
+        QTest::newRow("26: ´ for ；") << 26 << 0x814Cu << 0x8147u;
     }
 
-    void eachRuleKindAndItsPrecedence()
+    void everyRuleGivesItsPlainCharacter()
     {
+        QFETCH(int, rule);
         QFETCH(unsigned, stored);
         QFETCH(unsigned, plain);
+
+        int lastHolding = 0;
+        for (int i = 0; i < kUnscrambleRuleCount; ++i)
+            if (unscrambleRules()[i].holds(std::int16_t(stored & 0xFFFF)))
+                lastHolding = i + 1;
+        QCOMPARE(lastHolding, rule);
+        QCOMPARE(unscrambleCode(std::int16_t(stored & 0xFFFF)), std::optional<int>(std::int16_t(plain & 0xFFFF)));
         QCOMPARE(UnscrambleLine(charWithCode(stored)), charWithCode(plain));
     }
 
@@ -157,8 +176,7 @@ private slots:
     {
         const QDir lessons(QStringLiteral(FUKISOKU_SOURCE_DIR "/data/lessons"));
         const QStringList sources = lessons.entryList({QStringLiteral("fv*.txt")}, QDir::Files);
-        if (sources.isEmpty())
-            QSKIP("no lesson sources yet");
+        QVERIFY2(!sources.isEmpty(), qPrintable(QStringLiteral("no lesson sources in ") + lessons.path()));
         for (const QString &name : sources) {
             QFile file(lessons.filePath(name));
             QVERIFY(file.open(QIODevice::ReadOnly));

@@ -2,12 +2,20 @@
 
 #include "audio/sound.h"
 #include "core/shared_state.h"
+#include "core/shuffle.h"
 #include "lesson/lesson_writer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+
+#include <cstring>
+#include <iterator>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -50,6 +58,37 @@ QByteArray toneMp3()
         return tone.readAll();
     }();
     return bytes;
+}
+
+FixedShuffle::FixedShuffle()
+{
+    setShuffleSourceForTests([this] {
+        static constexpr double kDraws[] = {0.0, 0.4, 0.4, 0.7, 0.0, 0.0};
+        return kDraws[taken++ % std::size(kDraws)];
+    });
+}
+
+FixedShuffle::~FixedShuffle()
+{
+    setShuffleSourceForTests({});
+}
+
+bool makeUnixSocket(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (name.size() >= qsizetype(sizeof address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    // The socket file stays when the socket itself is closed.
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
 }
 
 void click(const QWidget *window, const QString &name)

@@ -38,6 +38,28 @@ T *control(const QWidget *window, const QString &name)
     return found;
 }
 
+// Puts a Unix socket at `path` (a file that nobody, not even root, can open
+// for reading); false if it cannot be made.
+bool makeUnixSocket(const QString &path);
+
+// While it lives, ShuffleWords draws 0.0, 0.4, 0.4, 0.7, 0.0, 0.0 over and
+// over, and counts its draws. With three verbs one shuffle exchanges rows 1
+// and 2, then 2 and 3: the verbs first in rows 1, 2, 3 come as 2, 3, 1, and a
+// second shuffle makes that 3, 1, 2. It takes six draws each time.
+class FixedShuffle
+{
+public:
+    FixedShuffle();
+    ~FixedShuffle();
+    FixedShuffle(const FixedShuffle &) = delete;
+    FixedShuffle &operator=(const FixedShuffle &) = delete;
+
+    int draws() const { return taken; }
+
+private:
+    int taken = 0;
+};
+
 // Clicks the named control with the left mouse button.
 void click(const QWidget *window, const QString &name);
 
