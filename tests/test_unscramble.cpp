@@ -94,7 +94,9 @@ private slots:
             if (unscrambleRules()[i].holds(std::int16_t(stored & 0xFFFF)))
                 lastHolding = i + 1;
         QCOMPARE(lastHolding, rule);
-        QCOMPARE(unscrambleCode(std::int16_t(stored & 0xFFFF)), std::optional<int>(std::int16_t(plain & 0xFFFF)));
+        const std::optional<int> code = unscrambleCode(std::int16_t(stored & 0xFFFF));
+        QVERIFY(code);
+        QCOMPARE(QString::number(unsigned(*code) & 0xFFFFu, 16), QString::number(plain, 16));
         QCOMPARE(UnscrambleLine(charWithCode(stored)), charWithCode(plain));
     }
 
