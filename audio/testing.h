@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // What tests and benchmarks may observe of the playback component.
 namespace audio::testing {
@@ -15,6 +16,13 @@ int deviceRate();
 std::int64_t decodedFrames();
 // ...and the same sound in the device's format, as it will be handed over.
 std::int64_t preparedFrames();
+// The samples of that sound as prepared (interleaved, the device's format).
+std::vector<float> preparedSamples();
+
+// Keeps a copy of every sound sample (not silence) handed to the device from
+// startCapture() on; takeCapture() stops and hands the copy over.
+void startCapture();
+std::vector<float> takeCapture();
 
 // Frames of sound (not the silence around it) handed to the device since the
 // process started, and how many times the device has asked for audio.

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -132,6 +133,32 @@ public:
 
     bool hasDevice() const { return device != 0; }
     int deviceRate() const { return device != 0 ? deviceFormat.freq : 0; }
+    std::vector<float> preparedSamples() const { return opened ? opened->samples : std::vector<float>(); }
+
+    // For tests: keeps a copy of every sound sample handed to the device
+    // from now until takeCapture().
+    void startCapture()
+    {
+        if (device == 0)
+            return;
+        SDL_LockAudioDevice(device);
+        captured.clear();
+        capturing = true;
+        SDL_UnlockAudioDevice(device);
+    }
+
+    std::vector<float> takeCapture()
+    {
+        std::vector<float> taken;
+        if (device == 0)
+            return taken;
+        SDL_LockAudioDevice(device);
+        capturing = false;
+        taken.swap(captured);
+        SDL_UnlockAudioDevice(device);
+        return taken;
+    }
+
     std::int64_t decodedFrames() const { return lastDecodedFrames; }
     std::int64_t preparedFrames() const { return lastPreparedFrames; }
     const DeviceCounters &deviceCounters() const { return counters; }
@@ -162,6 +189,8 @@ private:
                 player.counters.firstFrameTime.store(steadyNow());
             copied = std::min(wanted, sound->samples.size() - player.position);
             std::memcpy(out, sound->samples.data() + player.position, copied * sizeof(float));
+            if (player.capturing)
+                player.captured.insert(player.captured.end(), out, out + copied);
             player.position += copied;
             if (player.position >= sound->samples.size())
                 player.sounding = nullptr;
@@ -194,6 +223,10 @@ private:
     size_t position = 0;  // in samples
 
     DeviceCounters counters;
+
+    // Tests only, under the device lock.
+    bool capturing = false;
+    std::vector<float> captured;
 };
 
 Player &player()
@@ -300,6 +333,21 @@ std::int64_t decodedFrames()
 std::int64_t preparedFrames()
 {
     return player().preparedFrames();
+}
+
+std::vector<float> preparedSamples()
+{
+    return player().preparedSamples();
+}
+
+void startCapture()
+{
+    player().startCapture();
+}
+
+std::vector<float> takeCapture()
+{
+    return player().takeCapture();
 }
 
 std::int64_t framesHandedToDevice()

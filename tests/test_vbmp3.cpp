@@ -1,3 +1,4 @@
+#include "audio/mp3_decoder.h"
 #include "audio/testing.h"
 #include "audio/vbmp3.h"
 #include "testsupport.h"
@@ -8,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 
 namespace {
@@ -72,7 +74,9 @@ private slots:
     void cleanup() { vbmp3_close(); }
 
     // Gapless decoding gives back exactly the frames the encoder was given,
-    // and every one of them reaches the device, to the last.
+    // and every one of them reaches the device, to the last, in order: the
+    // samples handed over are the prepared sound itself (the sweep changes
+    // all the way through, so no other part of it could stand in).
     void everyDecodedFrameReachesTheDevice_data()
     {
         QTest::addColumn<QString>("file");
@@ -81,6 +85,7 @@ private slots:
         QTest::addRow("48 kHz stereo, the device's format") << "tone-48k-stereo.mp3" << 48000 << 9600;
         QTest::addRow("44.1 kHz mono") << "tone-44k-mono.mp3" << 44100 << 13230;
         QTest::addRow("16 kHz mono") << "tone-16k-mono.mp3" << 16000 << 8000;
+        QTest::addRow("44.1 kHz mono sweep") << "sweep-44k-mono.mp3" << 44100 << 26460;
     }
 
     void everyDecodedFrameReachesTheDevice()
@@ -93,9 +98,26 @@ private slots:
         // Resampled to the device's 48 kHz without losing the tail.
         QVERIFY2(qAbs(testing::preparedFrames() - qint64(encodedFrames) * 48000 / rate) <= 2,
                  qPrintable(QString::number(testing::preparedFrames())));
+        const std::vector<float> prepared = testing::preparedSamples();
+        QCOMPARE(qint64(prepared.size()), testing::preparedFrames() * 2);
+        if (rate == 48000) {
+            // Already in the device's format: handed over as decoded.
+            const std::optional<audio::PcmSound> decoded = audio::decodeMp3File(qPrintable(fixture(file)));
+            QVERIFY(decoded);
+            QVERIFY(decoded->samples == prepared);
+        }
+
         const std::int64_t before = testing::framesHandedToDevice();
+        testing::startCapture();
         vbmp3_play();
         expectWholeSoundHanded(before);
+        const std::vector<float> handed = testing::takeCapture();
+        QCOMPARE(handed.size(), prepared.size());
+        const auto [differs, _] = std::mismatch(handed.begin(), handed.end(), prepared.begin());
+        QVERIFY2(differs == handed.end(),
+                 qPrintable(QStringLiteral("sample %1 of %2 handed to the device is not the sound's")
+                                .arg(differs - handed.begin())
+                                .arg(handed.size())));
     }
 
     // What a failed open leaves: nothing open, so the play that follows it is

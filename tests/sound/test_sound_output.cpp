@@ -13,14 +13,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <signal.h>
 #include <sys/prctl.h>
 
 // Plays a cue, a word and the beep of a failed cue through the component into
 // a private PulseAudio server with a null sink, records the sink's monitor
-// and checks that each sound arrived, audible and as long as it is.
+// and checks that each sound arrived, audible, as long as it is, and as it
+// goes.
 
 namespace {
 
@@ -61,6 +64,75 @@ Heard listen(const QList<float> &recording, qsizetype from)
     return heard;
 }
 
+// The first sample of `samples` louder than kLoud, or -1.
+qsizetype firstLoud(const std::vector<float> &samples)
+{
+    const auto loud = std::find_if(samples.begin(), samples.end(), [](float s) { return std::fabs(s) > kLoud; });
+    return loud == samples.end() ? -1 : loud - samples.begin();
+}
+
+// The normalised correlation of `sound` with the recording from `from` on
+// (1: the same shape; different sounds come out near 0).
+double correlation(const QList<float> &recording, qsizetype from, const float *sound, qsizetype length)
+{
+    if (from < 0 || from + length > recording.size())
+        return 0;
+    double product = 0, recordedEnergy = 0, soundEnergy = 0;
+    for (qsizetype i = 0; i < length; ++i) {
+        const double r = recording[from + i];
+        product += r * sound[i];
+        recordedEnergy += r * r;
+        soundEnergy += double(sound[i]) * sound[i];
+    }
+    return recordedEnergy > 0 && soundEnergy > 0 ? product / std::sqrt(recordedEnergy * soundEnergy) : 0;
+}
+
+// The share of the 10 ms pieces of `sound` (mono, the recording's rate)
+// that the recording holds in order, the first near `start`. Each piece is
+// looked for a little before or after where the one before it was found, so
+// a short gap that a busy machine leaves in the stream costs one piece, not
+// the rest of the sound.
+double shareHeardInOrder(const QList<float> &recording, qsizetype start, const std::vector<float> &sound)
+{
+    constexpr qsizetype kPiece = kRecordRate / 100;
+    constexpr qsizetype kBehind = kRecordRate / 50;  // samples a recorder may have dropped
+    constexpr qsizetype kAhead = kRecordRate / 10;   // a gap the player may have left
+    const qsizetype pieces = qsizetype(sound.size()) / kPiece;
+    qsizetype expectedAt = start;
+    qsizetype searchFrom = start - 200, searchTo = start + 200;
+    int found = 0;
+    for (qsizetype piece = 0; piece < pieces; ++piece) {
+        const float *samples = sound.data() + piece * kPiece;
+        double best = 0;
+        qsizetype bestAt = -1;
+        for (qsizetype at = searchFrom; at <= searchTo; ++at) {
+            const double c = correlation(recording, at, samples, kPiece);
+            if (c > best) {
+                best = c;
+                bestAt = at;
+            }
+        }
+        if (best > 0.9) {
+            ++found;
+            expectedAt = bestAt + kPiece;
+        } else {
+            expectedAt += kPiece;
+        }
+        searchFrom = expectedAt - kBehind;
+        searchTo = expectedAt + kAhead;
+    }
+    return pieces > 0 ? double(found) / pieces : 0;
+}
+
+// The prepared sound (the device's interleaved stereo) as the mono recording has it.
+std::vector<float> monoOf(const std::vector<float> &stereo)
+{
+    std::vector<float> mono(stereo.size() / 2);
+    for (size_t i = 0; i < mono.size(); ++i)
+        mono[i] = (stereo[2 * i] + stereo[2 * i + 1]) / 2;
+    return mono;
+}
+
 } // namespace
 
 class SoundOutputTest : public QObject
@@ -87,7 +159,7 @@ private slots:
         SoundDir = programFolder.path() + QStringLiteral("/MDA/");
         QVERIFY(QDir().mkpath(SoundDir));
         QVERIFY(QFile::copy(fixture("tone-44k-mono.mp3"), SoundDir + soundFileName("OK.mp3")));
-        QVERIFY(QFile::copy(fixture("tone-16k-mono.mp3"), SoundDir + soundFileName("go.mp3")));
+        QVERIFY(QFile::copy(fixture("sweep-44k-mono.mp3"), SoundDir + soundFileName("go.mp3")));
     }
 
     void cleanupTestCase()
@@ -102,7 +174,7 @@ private slots:
         QTest::addColumn<QString>("what");
         QTest::addColumn<double>("seconds");
         QTest::addRow("cue") << "cue" << 0.3;
-        QTest::addRow("word") << "word" << 0.5;
+        QTest::addRow("word, a sweep") << "word" << 0.6;
         // A cue whose file is missing: the offscreen platform has no bell,
         // so the component's own tone sounds.
         QTest::addRow("beep") << "beep" << audio::kBeepSeconds;
@@ -126,6 +198,15 @@ private slots:
         QVERIFY2(heard.peak > 0.2f, qPrintable(QString::number(heard.peak)));
         QVERIFY2(std::fabs(heard.seconds() - seconds) <= 0.15 * seconds,
                  qPrintable(QStringLiteral("heard %1 s").arg(heard.seconds())));
+
+        // What was heard is the sound itself, piece by piece in order.
+        const std::vector<float> sound = monoOf(what == QLatin1String("beep")
+                                                    ? audio::beepTone(kRecordRate, 2).samples
+                                                    : audio::testing::preparedSamples());
+        QCOMPARE(qsizetype(sound.size()), qsizetype(std::lround(seconds * kRecordRate)));
+        const double share = shareHeardInOrder(recording, heard.first - firstLoud(sound), sound);
+        qInfo("%.0f %% of the sound's 10 ms pieces heard in order", 100 * share);
+        QVERIFY2(share >= 0.9, qPrintable(QStringLiteral("%1 % heard in order").arg(100 * share)));
     }
 
 private:
