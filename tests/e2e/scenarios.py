@@ -17,6 +17,7 @@ HEADINGS = ["現在形", "過去形", "過去分詞"]
 BOXES = ["Text1", "Text2", "Text3"]
 FAST_INTERVAL = 1.2     # seconds a flash card stays at the fast speed
 TIME_TOLERANCE = 0.3
+SPACING_TOLERANCE = 0.0005  # how far the average spacing of the cards may be off (s)
 
 
 def check_equal(actual, expected, what):
@@ -87,6 +88,15 @@ def checked(node):
     return has_state(node, Atspi.StateType.CHECKED)
 
 
+def average_spacing(times):
+    """The slope of the least-squares line through (i, times[i])."""
+    n = len(times)
+    mean_i = (n - 1) / 2
+    mean_t = sum(times) / n
+    return (sum((i - mean_i) * (t - mean_t) for i, t in enumerate(times))
+            / sum((i - mean_i) ** 2 for i in range(n)))
+
+
 def flash_scenario(session, build_dir):
     verbs = lesson(build_dir, 1)
     count = len(verbs)
@@ -151,6 +161,17 @@ def flash_scenario(session, build_dir):
     lateness = [t - start - i * FAST_INTERVAL for i, (t, _) in enumerate(opens)]
     worst = max(lateness, key=abs)
     check(abs(worst) <= TIME_TOLERANCE, f"a card was {worst:+.2f} s off its time")
+    # The spacing: every card about an interval after the one before, and on
+    # average the interval itself (the slope of a straight line through the
+    # times), so that lateness never adds up card after card.
+    times = [t for t, _ in opens]
+    gaps = [later - earlier for earlier, later in zip(times, times[1:])]
+    worst_gap = max(gaps, key=lambda gap: abs(gap - FAST_INTERVAL))
+    check(abs(worst_gap - FAST_INTERVAL) <= TIME_TOLERANCE, f"two cards came {worst_gap:.3f} s apart")
+    spacing = average_spacing(times)
+    log(f"the cards came every {spacing:.4f} s on average, {min(gaps):.3f} to {max(gaps):.3f} s apart")
+    check(abs(spacing - FAST_INTERVAL) <= SPACING_TOLERANCE,
+          f"the cards came every {spacing:.4f} s on average, not {FAST_INTERVAL} s")
     took = returned - start
     expected = 3 * count * FAST_INTERVAL
     log(f"{count} verbs: the cards closed {closed - start:.3f} s and the menu was back {took:.3f} s "
