@@ -454,6 +454,7 @@ class Session:
                            XDG_RUNTIME_DIR=self.runtime_dir,
                            HOME=self.folder,
                            XDG_DATA_HOME=os.path.join(self.folder, "data"),
+                           XDG_DATA_DIRS=os.path.join(self.folder, "system-data"),
                            LANG="C.UTF-8")
         environment.pop("LC_ALL", None)
         self.errors_file = open(os.path.join(self.folder, "program-stderr.txt"), "w+")

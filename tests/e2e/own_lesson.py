@@ -48,12 +48,10 @@ def watch_opens(session, folder):
 
 
 def own_lesson_scenario(session, build_dir):
-    # The program and the tool see this session's data folder alone.
+    # The tool sees this session's data folders alone, as the program does.
     data_home = os.path.join(session.folder, "data")
-    system_data = os.path.join(session.folder, "system-data")
-    os.makedirs(system_data)
     os.environ["XDG_DATA_HOME"] = data_home
-    os.environ["XDG_DATA_DIRS"] = system_data
+    os.environ["XDG_DATA_DIRS"] = os.path.join(session.folder, "system-data")
     export = os.path.join(session.folder, "verbs.txt")
     with open(export, "w", encoding="utf-16", newline="") as sheet:
         sheet.write(EXPORT)
