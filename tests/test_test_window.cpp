@@ -17,7 +17,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -601,9 +603,21 @@ private slots:
         QVERIFY(recorder.calls().isEmpty());
     }
 
-    // The score box itself shows the carriage return as a line break.
+    // The score box itself shows the carriage return as a line break, under
+    // every style; its text keeps the carriage return.
+    void scoreBoxShowsTwoLines_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::newRow("Fusion") << QStringLiteral("Fusion");
+        QTest::newRow("Windows") << QStringLiteral("Windows");
+    }
     void scoreBoxShowsTwoLines()
     {
+        QFETCH(QString, style);
+        const QString styleBefore = QApplication::style()->name();
+        QApplication::setStyle(style);
+        QCOMPARE(QApplication::style()->name().toLower(), style.toLower());
+        const auto restoreStyle = qScopeGuard([&] { QApplication::setStyle(styleBefore); });
         setMessageHandler({});
         loadLesson(numberedVerbs(1));
         auto window = openWindow();

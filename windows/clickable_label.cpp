@@ -1,5 +1,7 @@
 #include "windows/clickable_label.h"
 
+#include "windows/keyboard.h"
+
 #include <QAccessibleWidget>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -74,10 +76,7 @@ void ClickableLabel::mouseReleaseEvent(QMouseEvent *event)
 
 void ClickableLabel::keyPressEvent(QKeyEvent *event)
 {
-    const bool activates = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return
-        || event->key() == Qt::Key_Enter;
-    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    if (activates && plain && !event->isAutoRepeat()) {
+    if (pressesButton(event->key(), event->modifiers()) && !event->isAutoRepeat()) {
         click();
         return;
     }

@@ -5,6 +5,7 @@
 #include "core/shared_state.h"
 #include "core/shuffle.h"
 #include "windows/control_array.h"
+#include "windows/keyboard.h"
 #include "windows/window_look.h"
 
 #include <QLayout>
@@ -45,6 +46,7 @@ Flash::Flash(QWidget *parent)
 {
     ui.setupUi(this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    pressButtonsWithKeys(this);
     setBackground(ui.centralwidget, QColor(0xC0, 0xFF, 0xC0), QStringLiteral(":/resources/flash_background.jpg"));
     Option1 = controlArray(QStringLiteral("Option1"), std::array{ui.Option1_0, ui.Option1_1, ui.Option1_2});
 

@@ -4,6 +4,7 @@
 #include "core/shared_state.h"
 #include "lesson/lesson_file.h"
 #include "windows/control_array.h"
+#include "windows/keyboard.h"
 #include "windows/message_box.h"
 #include "windows/window_look.h"
 
@@ -28,6 +29,7 @@ FileDlg1::FileDlg1(QWidget *parent)
 {
     ui.setupUi(this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    pressButtonsWithKeys(this);
     setBackground(ui.centralwidget, QColor(0xC0, 0xFF, 0xFF), QStringLiteral(":/resources/menu_background.jpg"));
     Label2 = controlArray(QStringLiteral("Label2"),
                           std::array{ui.Label2_0, ui.Label2_1, ui.Label2_2, ui.Label2_3, ui.Label2_4, ui.Label2_5});

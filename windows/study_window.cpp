@@ -4,6 +4,7 @@
 #include "audio/vbmp3.h"
 #include "core/shuffle.h"
 #include "windows/control_array.h"
+#include "windows/keyboard.h"
 #include "windows/message_box.h"
 #include "windows/window_look.h"
 
@@ -45,6 +46,9 @@ TStudy::TStudy(QWidget *parent)
 {
     ui.setupUi(this);
     setFixedSize(sizeHint());
+    pressButtonsWithKeys(this);
+    for (QLineEdit *box : {ui.Text1, ui.Text2, ui.Text3})
+        refuseInputMethod(box);
     setBackground(ui.centralwidget, QColor("#C0FFFF"), QStringLiteral(":/resources/study_background.jpg"));
     Label7 = controlArray(QStringLiteral("Label7"),
                           std::array{ui.Label7_0, ui.Label7_1, ui.Label7_2, ui.Label7_3, ui.Label7_4,

@@ -4,6 +4,7 @@
 #include "audio/vbmp3.h"
 #include "core/shuffle.h"
 #include "windows/control_array.h"
+#include "windows/keyboard.h"
 #include "windows/message_box.h"
 #include "windows/window_look.h"
 
@@ -69,6 +70,9 @@ TTest::TTest(QWidget *parent)
     // right even where Qt 6.4's setTabOrder leaves a control out of place.
     ui.setupUi(this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    pressButtonsWithKeys(this);
+    for (QLineEdit *box : {ui.Text1, ui.Text2, ui.Text3})
+        refuseInputMethod(box);
     setBackground(ui.centralwidget, QColor("#C0FFFF"), QStringLiteral(":/resources/ttest_background.jpg"));
     Label8 = controlArray(QStringLiteral("Label8"), std::array{ui.Label8_0, ui.Label8_1, ui.Label8_2});
     Label6 = controlArray(QStringLiteral("Label6"), std::array{
@@ -163,6 +167,8 @@ void TTest::FinishTest()
     ui.Label4->clear();
     for (QLabel *entry : Label6)
         entry->hide();
+    // A second Enter restarts the test rather than leaving it.
+    ui.Command5->setFocus();
 }
 
 void TTest::showRunControls(bool running)
