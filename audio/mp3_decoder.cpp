@@ -1,11 +1,12 @@
 #include "audio/mp3_decoder.h"
 
+#include "core/regular_file.h"
+
 #include <SDL.h>
 #include <mpg123.h>
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 
 namespace audio {
@@ -46,45 +47,85 @@ Mp3Handle newDecoder()
     return handle;
 }
 
+// A decoder reading a regular file. The handle is declared last, so that it
+// lets go of the file before the descriptor closes.
+struct OpenMp3File {
+    FileDescriptor file;
+    Mp3Handle handle;
+};
+
+// Nothing when `path` is not a regular file or the decoder cannot start on it.
+std::optional<OpenMp3File> openMp3File(const char *path)
+{
+    OpenedFile opened = openRegularFile(path);
+    if (opened.problem != OpenedFile::None || !libraryReady())
+        return std::nullopt;
+    OpenMp3File mp3{std::move(opened.descriptor), newDecoder()};
+    if (!mp3.handle || mpg123_open_fd(mp3.handle.get(), mp3.file.get()) != MPG123_OK)
+        return std::nullopt;
+    return mp3;
+}
+
 } // namespace
 
 std::optional<PcmSound> decodeMp3File(const char *path)
 {
-    std::error_code error;
-    if (!path || !std::filesystem::is_regular_file(path, error) || !libraryReady())
+    const std::optional<OpenMp3File> mp3 = openMp3File(path);
+    if (!mp3)
         return std::nullopt;
-    Mp3Handle handle = newDecoder();
-    if (!handle || mpg123_open(handle.get(), path) != MPG123_OK)
-        return std::nullopt;
+    mpg123_handle *handle = mp3->handle.get();
 
     PcmSound sound;
-    std::vector<unsigned char> block(mpg123_outblock(handle.get()));
+    size_t maxSamples = 0;  // kMaxSoundSeconds in the stream's format
+    std::vector<unsigned char> block(mpg123_outblock(handle));
     for (;;) {
         size_t bytes = 0;
-        const int result = mpg123_read(handle.get(), block.data(), block.size(), &bytes);
+        const int result = mpg123_read(handle, block.data(), block.size(), &bytes);
         if (result == MPG123_NEW_FORMAT) {
             long rate = 0;
             int channels = 0;
             int encoding = 0;
-            mpg123_getformat(handle.get(), &rate, &channels, &encoding);
+            mpg123_getformat(handle, &rate, &channels, &encoding);
             if (encoding != MPG123_ENC_FLOAT_32 || (sound.rate != 0 && rate != sound.rate)
                 || (sound.channels != 0 && channels != sound.channels))
                 break;
             sound.rate = int(rate);
             sound.channels = channels;
+            maxSamples = size_t(kMaxSoundSeconds) * size_t(rate) * size_t(channels);
         }
         if (bytes > 0 && sound.channels > 0) {
             const size_t oldSize = sound.samples.size();
-            sound.samples.resize(oldSize + bytes / sizeof(float));
-            std::memcpy(sound.samples.data() + oldSize, block.data(), bytes / sizeof(float) * sizeof(float));
+            const size_t added = std::min(bytes / sizeof(float), maxSamples - oldSize);
+            sound.samples.resize(oldSize + added);
+            std::memcpy(sound.samples.data() + oldSize, block.data(), added * sizeof(float));
         }
-        // Done, or damage the decoder cannot get past: keep what decoded.
-        if (result != MPG123_OK && result != MPG123_NEW_FORMAT)
+        // Done, as long as a sound may be, or damage the decoder cannot get
+        // past: keep what decoded.
+        if ((result != MPG123_OK && result != MPG123_NEW_FORMAT)
+            || (maxSamples > 0 && sound.samples.size() == maxSamples))
             break;
     }
     if (sound.frames() == 0)
         return std::nullopt;
     return sound;
+}
+
+std::optional<double> mp3FileSeconds(const char *path)
+{
+    const std::optional<OpenMp3File> mp3 = openMp3File(path);
+    if (!mp3)
+        return std::nullopt;
+    mpg123_handle *handle = mp3->handle.get();
+    long rate = 0;
+    int channels = 0;
+    int encoding = 0;
+    if (mpg123_getformat(handle, &rate, &channels, &encoding) != MPG123_OK || rate <= 0
+        || mpg123_scan(handle) != MPG123_OK)
+        return std::nullopt;
+    const off_t frames = mpg123_length(handle);
+    if (frames <= 0)
+        return std::nullopt;
+    return double(frames) / double(rate);
 }
 
 PcmSound convertSound(const PcmSound &sound, int rate, int channels)

@@ -24,11 +24,19 @@ struct ParsedLesson {
     QString message;
 };
 
+// The most of a lesson file that is read: far above any real lesson (20
+// verbs take a few kilobytes), low enough that no file can fill the memory.
+constexpr qsizetype kMaxLessonBytes = 1024 * 1024;
+
 // Parses the bytes of a lesson file (CP932, four scrambled lines a verb,
 // lines ending in CR LF or LF). `fileName` only names the file in messages.
-ParsedLesson parseLesson(const QByteArray &bytes, const QString &fileName);
+// `cutShort` says the file goes on beyond `bytes`: an unterminated last line
+// is then incomplete and loads nothing, and the message says the rest of the
+// file was left out.
+ParsedLesson parseLesson(const QByteArray &bytes, const QString &fileName, bool cutShort = false);
 
-// Reads and parses the file at `path`.
+// Reads and parses the file at `path`: at most its first kMaxLessonBytes, and
+// only when it is a regular file (never waits on a named pipe or reads a device).
 ParsedLesson readLessonFile(const QString &path);
 
 // The lesson file of LessonFile: Data/LessonFile.dat in the user's or the

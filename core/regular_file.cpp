@@ -1,0 +1,97 @@
+#include "core/regular_file.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+FileDescriptor &FileDescriptor::operator=(FileDescriptor &&other) noexcept
+{
+    if (this != &other) {
+        if (fd >= 0)
+            ::close(fd);
+        fd = other.fd;
+        other.fd = -1;
+    }
+    return *this;
+}
+
+FileDescriptor::~FileDescriptor()
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+namespace {
+
+OpenedFile problem(OpenedFile::Problem problem, int error = 0)
+{
+    OpenedFile file;
+    file.problem = problem;
+    file.error = error;
+    return file;
+}
+
+OpenedFile::Problem problemOfType(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return OpenedFile::None;
+    return S_ISDIR(mode) ? OpenedFile::Folder : OpenedFile::NotRegular;
+}
+
+OpenedFile lookUpFailed(int error)
+{
+    return problem(error == ENOENT || error == ENOTDIR ? OpenedFile::Missing : OpenedFile::CannotOpen, error);
+}
+
+} // namespace
+
+OpenedFile openRegularFile(const char *path)
+{
+    if (!path)
+        return problem(OpenedFile::Missing, ENOENT);
+    struct stat status {};
+    if (::stat(path, &status) != 0)
+        return lookUpFailed(errno);
+    if (const OpenedFile::Problem found = problemOfType(status.st_mode); found != OpenedFile::None)
+        return problem(found);
+
+    // O_NONBLOCK: should a pipe have taken the file's place since the look-up,
+    // the open returns at once instead of waiting for a writer. It changes
+    // nothing for a regular file.
+    FileDescriptor descriptor(::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!descriptor.isOpen())
+        return lookUpFailed(errno);
+    if (::fstat(descriptor.get(), &status) != 0)
+        return problem(OpenedFile::CannotOpen, errno);
+    if (const OpenedFile::Problem found = problemOfType(status.st_mode); found != OpenedFile::None)
+        return problem(found);
+
+    OpenedFile file;
+    file.problem = OpenedFile::None;
+    file.descriptor = std::move(descriptor);
+    return file;
+}
+
+std::optional<QByteArray> readAtMost(int fd, qsizetype limit)
+{
+    QByteArray bytes;
+    qsizetype filled = 0;
+    while (filled < limit) {
+        // Grows as the file goes on, so that a short file takes little memory.
+        if (filled == bytes.size())
+            bytes.resize(std::min(limit, std::max<qsizetype>(64 * 1024, bytes.size() * 2)));
+        const ssize_t got = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    bytes.truncate(filled);
+    return bytes;
+}
