@@ -92,6 +92,10 @@ std::optional<PcmSound> decodeMp3File(const char *path)
             sound.rate = int(rate);
             sound.channels = channels;
             maxSamples = size_t(kMaxSoundSeconds) * size_t(rate) * size_t(channels);
+            // The length the stream announces (or its estimate from the
+            // file's size), so that the samples are not copied as they grow.
+            if (const off_t announced = mpg123_length(handle); announced > 0)
+                sound.samples.reserve(std::min(maxSamples, size_t(announced) * size_t(channels)));
         }
         if (bytes > 0 && sound.channels > 0) {
             const size_t oldSize = sound.samples.size();
@@ -139,20 +143,37 @@ PcmSound convertSound(const PcmSound &sound, int rate, int channels)
                                                  AUDIO_F32SYS, Uint8(channels), rate);
     if (!stream)
         return converted;
+    const std::int64_t frames = (sound.frames() * rate + sound.rate / 2) / sound.rate;
+    const size_t wanted = size_t(frames) * size_t(channels);
+    converted.samples.reserve(wanted);
+
+    // Takes what the resampler has ready, up to the sound's true length.
+    std::vector<float> block(16384);  // whole frames for up to 8 channels
+    const auto takeReady = [&] {
+        for (;;) {
+            const int got = SDL_AudioStreamGet(stream, block.data(), int(block.size() * sizeof(float)));
+            if (got <= 0)
+                return;
+            const size_t take = std::min(size_t(got) / sizeof(float), wanted - converted.samples.size());
+            converted.samples.insert(converted.samples.end(), block.begin(), block.begin() + std::ptrdiff_t(take));
+        }
+    };
+    // A second at a time, so that the resampler never holds a copy of the
+    // whole sound beside the input and the output.
+    const size_t piece = size_t(sound.rate) * size_t(sound.channels);
+    for (size_t at = 0; at < sound.samples.size(); at += piece) {
+        const size_t count = std::min(piece, sound.samples.size() - at);
+        SDL_AudioStreamPut(stream, sound.samples.data() + at, int(count * sizeof(float)));
+        takeReady();
+    }
     // SDL's resampler keeps back about 512 frames of the end even after a
     // flush, so it is given silence beyond the end and its output is cut to
     // the sound's true length (it starts aligned: nothing to cut in front).
     const std::vector<float> silence(size_t(std::max(sound.rate / 10, 4096)) * size_t(sound.channels), 0.0f);
-    SDL_AudioStreamPut(stream, sound.samples.data(), int(sound.samples.size() * sizeof(float)));
     SDL_AudioStreamPut(stream, silence.data(), int(silence.size() * sizeof(float)));
     SDL_AudioStreamFlush(stream);
-    converted.samples.resize(size_t(SDL_AudioStreamAvailable(stream)) / sizeof(float));
-    const int got = SDL_AudioStreamGet(stream, converted.samples.data(),
-                                       int(converted.samples.size() * sizeof(float)));
+    takeReady();
     SDL_FreeAudioStream(stream);
-    const std::int64_t frames = (sound.frames() * rate + sound.rate / 2) / sound.rate;
-    const size_t wanted = size_t(frames) * size_t(channels);
-    converted.samples.resize(std::min(wanted, size_t(std::max(got, 0)) / sizeof(float)));
     return converted;
 }
 

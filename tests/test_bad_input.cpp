@@ -27,6 +27,8 @@
 #include <functional>
 #include <memory>
 
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -59,6 +61,32 @@ Prepare writeLesson1(const QByteArray &bytes)
 {
     return [bytes](const QString &folder) { testsupport::writeFile(lessonFile(folder), bytes); };
 }
+
+// Puts a named pipe at `path`: opening it for reading the usual way would wait
+// for a writer that never comes.
+void makeNamedPipe(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+}
+
+// Puts at `path` a link to /dev/zero, a file without end.
+void makeLinkToDevZero(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QVERIFY(QFile::link(u"/dev/zero"_s, path));
+}
+
+// A file of `size` bytes that begins with `start`; the rest is a hole, which
+// takes no disk space and reads as zero bytes.
+void writeSparseFile(const QString &path, const QByteArray &start, qint64 size)
+{
+    testsupport::writeFile(path, start);
+    QVERIFY(QFile::resize(path, size));
+}
+
+// However bad the input, the program's memory stays within this.
+constexpr qint64 kMemoryBound = 100 * 1024 * 1024;
 
 QByteArray repeatedTo(const QByteArray &unit, qsizetype size)
 {
@@ -208,10 +236,17 @@ private slots:
         QTest::newRow("a folder in its place")
             << Prepare([](const QString &folder) { QVERIFY(QDir().mkpath(lessonFile(folder))); })
             << Loads::Refused << u"はフォルダーで"_s << 0;
-        // Fixtures that fail for root too: a socket does not open, and the
-        // process's own memory file opens but its first page does not read.
+        // Fixtures that fail for root too: a socket is not a regular file, a
+        // link to itself does not open, and the process's own memory file
+        // opens but its first page does not read.
         QTest::newRow("a socket in its place")
             << Prepare([](const QString &folder) { QVERIFY(testsupport::makeUnixSocket(lessonFile(folder))); })
+            << Loads::Refused << u"は通常のファイルではないため読み込めません"_s << 0;
+        QTest::newRow("a link to itself")
+            << Prepare([](const QString &folder) {
+                   QDir().mkpath(folder + u"/Data"_s);
+                   QVERIFY(QFile::link(lessonFile(folder), lessonFile(folder)));
+               })
             << Loads::Refused << u"を開けません"_s << 0;
         QTest::newRow("opens but cannot be read")
             << Prepare([](const QString &folder) {
@@ -238,6 +273,20 @@ private slots:
         QTest::newRow("10 MB in one line")
             << writeLesson1(repeatedTo(oneRecord.left(oneRecord.indexOf('\r')), tenMegabytes))
             << Loads::WithMessage << u"1 行目で単語の途中で終わっています。0 語を読み込み"_s << 0;
+        // Neither may block the menu or be read without end.
+        QTest::newRow("named pipe") << Prepare([](const QString &folder) { makeNamedPipe(lessonFile(folder)); })
+                                    << Loads::Refused << u"は通常のファイルではないため読み込めません"_s << 0;
+        QTest::newRow("link to /dev/zero")
+            << Prepare([](const QString &folder) { makeLinkToDevZero(lessonFile(folder)); }) << Loads::Refused
+            << u"は通常のファイルではないため読み込めません"_s << 0;
+        // Three verbs, then zero bytes up to 100 MB: only the first MiB is read.
+        QTest::newRow("100 MB")
+            << Prepare([](const QString &folder) {
+                   writeSparseFile(lessonFile(folder), lessonBytes(3), 100 * 1024 * 1024);
+               })
+            << Loads::WithMessage
+            << u"1 MiB を超えているため、最初の 1 MiB だけを読みました。その 1 MiB は 13 行目で単語の途中で終わっています。3 語を読み込み"_s
+            << 3;
     }
 
     // Lesson 2 is loaded first; then lesson 1, prepared by the row, is chosen.
@@ -260,7 +309,12 @@ private slots:
         if (QTest::currentTestFailed())
             return;
 
-        click(menuOf(switcher), u"Label2(0)"_s);
+        testsupport::resetPeakMemory();
+        {
+            testsupport::HangGuard guard("loading the lesson", 10);
+            click(menuOf(switcher), u"Label2(0)"_s);
+        }
+        QVERIFY2(testsupport::peakMemory() < kMemoryBound, qPrintable(QString::number(testsupport::peakMemory())));
 
         if (loads == Loads::Quietly) {
             QCOMPARE(messages, QStringList());
@@ -314,6 +368,18 @@ private slots:
         QTest::newRow("truncated") << bothFiles(sound.left(sound.size() / 2)) << true;
         QTest::newRow("8 MB ID3 tag before the sound") << bothFiles(id3Tag(8 * 1024 * 1024) + sound) << true;
         QTest::newRow("sound") << bothFiles(sound) << true;
+        // Neither may block the open or be read without end.
+        const auto forBothFiles = [](void (*make)(const QString &)) {
+            return Prepare([make](const QString &folder) {
+                for (const QString &word : {u"go.mp3"_s, u"OK.mp3"_s})
+                    make(folder + u"/MDA/"_s + soundFileName(word));
+            });
+        };
+        QTest::newRow("named pipe") << forBothFiles(makeNamedPipe) << false;
+        QTest::newRow("link to /dev/zero") << forBothFiles(makeLinkToDevZero) << false;
+        // Its first 15 s play, and only they are decoded and held.
+        QTest::newRow("20-minute sound")
+            << forBothFiles([](const QString &path) { testsupport::writeLongMp3(path, 20 * 60); }) << true;
     }
 
     // In the practice window on the one verb "go": its speaker button speaks
@@ -327,15 +393,22 @@ private slots:
         testsupport::writeFile(lessonFile(folder), lessonBytes(1));
         setProgramFolder(folder);
         prepare(folder);
+        if (QTest::currentTestFailed())
+            return;
         WindowSwitcher switcher;
         switcher.showMenu();
         click(menuOf(switcher), u"Label2(0)"_s);
         QWidget *practice = openDrill(switcher, 1);
 
         audio::CallRecorder recorder;
-        click(practice, u"Command5"_s);
         auto *firstBox = control<QLineEdit>(practice, u"Text1"_s);
-        QTest::keyClicks(firstBox, u"go"_s);
+        testsupport::resetPeakMemory();
+        {
+            testsupport::HangGuard guard("speaking the word and sounding the cue", 10);
+            click(practice, u"Command5"_s);
+            QTest::keyClicks(firstBox, u"go"_s);
+        }
+        QVERIFY2(testsupport::peakMemory() < kMemoryBound, qPrintable(QString::number(testsupport::peakMemory())));
 
         const QString mda = folder + u"/MDA/"_s;
         const int opened = sounds ? 1 : 0;

@@ -70,33 +70,58 @@ private slots:
         QTest::addColumn<int>("outcome");
         QTest::addColumn<int>("verbCount");
         QTest::addColumn<QString>("messagePart");
+        QTest::addColumn<bool>("cutShort");  // the file goes on beyond the bytes
 
         const QByteArray three = lessonBytes(3);
-        QTest::newRow("empty file") << QByteArray() << int(ParsedLesson::Complete) << 0 << QString();
-        QTest::newRow("three verbs") << three << int(ParsedLesson::Complete) << 3 << QString();
-        QTest::newRow("no final line end") << withoutLastTerminator(three) << int(ParsedLesson::Complete) << 3 << QString();
-        QTest::newRow("bare line feeds") << withBareLineFeeds(three) << int(ParsedLesson::Complete) << 3 << QString();
+        QTest::newRow("empty file") << QByteArray() << int(ParsedLesson::Complete) << 0 << QString() << false;
+        QTest::newRow("three verbs") << three << int(ParsedLesson::Complete) << 3 << QString() << false;
+        QTest::newRow("no final line end")
+            << withoutLastTerminator(three) << int(ParsedLesson::Complete) << 3 << QString() << false;
+        QTest::newRow("bare line feeds")
+            << withBareLineFeeds(three) << int(ParsedLesson::Complete) << 3 << QString() << false;
         QTest::newRow("one empty line after the last verb")
-            << three + "\r\n" << int(ParsedLesson::Complete) << 3 << QString();
-        QTest::newRow("twenty verbs") << lessonBytes(20) << int(ParsedLesson::Complete) << 20 << QString();
+            << three + "\r\n" << int(ParsedLesson::Complete) << 3 << QString() << false;
+        QTest::newRow("twenty verbs") << lessonBytes(20) << int(ParsedLesson::Complete) << 20 << QString() << false;
         QTest::newRow("twenty verbs and an empty line")
-            << lessonBytes(20) + "\r\n" << int(ParsedLesson::Complete) << 20 << QString();
+            << lessonBytes(20) + "\r\n" << int(ParsedLesson::Complete) << 20 << QString() << false;
         QTest::newRow("cut inside a verb")
-            << firstLines(three, 10) << int(ParsedLesson::Partial) << 2 << QStringLiteral("残りの 2 行");
+            << firstLines(three, 10) << int(ParsedLesson::Partial) << 2 << QStringLiteral("残りの 2 行") << false;
         QTest::newRow("two empty lines after the last verb")
-            << three + "\r\n\r\n" << int(ParsedLesson::Partial) << 3 << QStringLiteral("残りの 2 行");
+            << three + "\r\n\r\n" << int(ParsedLesson::Partial) << 3 << QStringLiteral("残りの 2 行") << false;
         QTest::newRow("twenty-one verbs")
-            << lessonBytes(20) + lessonBytes(1, 21) << int(ParsedLesson::Partial) << 20 << QStringLiteral("1 語を省きました");
+            << lessonBytes(20) + lessonBytes(1, 21) << int(ParsedLesson::Partial) << 20
+            << QStringLiteral("1 語を省きました") << false;
         QTest::newRow("bytes that are not CP932")
             << firstLines(three, 2) + "\x81\x20\r\n" + three.mid(firstLines(three, 3).size())
-            << int(ParsedLesson::Failed) << 0 << QStringLiteral("3 行目");
+            << int(ParsedLesson::Failed) << 0 << QStringLiteral("3 行目") << false;
         // 0xF6AD is a CP932 character (a user-defined one) that unscrambles to
         // 0x81AD, a code that names no character.
         QTest::newRow("a character that unscrambles to no character")
             << firstLines(three, 2) + "go\xF6\xAD\r\n" + three.mid(firstLines(three, 3).size())
-            << int(ParsedLesson::Failed) << 0 << QStringLiteral("3 行目に読めない文字があります");
+            << int(ParsedLesson::Failed) << 0 << QStringLiteral("3 行目に読めない文字があります") << false;
         QTest::newRow("a lead byte cut off at the end")
-            << withoutLastTerminator(three) + "\x88" << int(ParsedLesson::Failed) << 0 << QStringLiteral("12 行目");
+            << withoutLastTerminator(three) + "\x88" << int(ParsedLesson::Failed) << 0 << QStringLiteral("12 行目")
+            << false;
+
+        // Only the first MiB of a longer file is read: the line it cuts is
+        // incomplete, loads nothing and is not checked, and the message
+        // says the rest was left out.
+        const QString cut = QStringLiteral("1 MiB を超えているため、最初の 1 MiB だけを読みました。");
+        QTest::newRow("cut short after more than twenty verbs")
+            << lessonBytes(20) + lessonBytes(5, 21) + "ab" << int(ParsedLesson::Partial) << 20
+            << cut + QStringLiteral("そこには 25 語ありますが") << true;
+        QTest::newRow("cut short in a line of the third verb")
+            << firstLines(three, 10) + "ab" << int(ParsedLesson::Partial) << 2
+            << cut + QStringLiteral("その 1 MiB は 11 行目で単語の途中で終わっています。2 語を読み込み") << true;
+        QTest::newRow("cut short in the last line of the third verb")
+            << firstLines(three, 11) + "ab" << int(ParsedLesson::Partial) << 2
+            << QStringLiteral("12 行目で単語の途中で終わっています。2 語を読み込み") << true;
+        QTest::newRow("cut short after a lead byte")
+            << firstLines(three, 11) + "\x88" << int(ParsedLesson::Partial) << 2
+            << QStringLiteral("12 行目で単語の途中") << true;
+        QTest::newRow("cut short right after a line end")
+            << three << int(ParsedLesson::Partial) << 3
+            << cut + QStringLiteral("3 語を読み込み、残りは読み込みませんでした。") << true;
     }
 
     void parse()
@@ -105,8 +130,9 @@ private slots:
         QFETCH(int, outcome);
         QFETCH(int, verbCount);
         QFETCH(QString, messagePart);
+        QFETCH(bool, cutShort);
 
-        const ParsedLesson lesson = parseLesson(bytes, QStringLiteral("fv9.dat"));
+        const ParsedLesson lesson = parseLesson(bytes, QStringLiteral("fv9.dat"), cutShort);
         QCOMPARE(int(lesson.outcome), outcome);
         QCOMPARE(lesson.verbs.size(), verbCount);
         for (int n = 0; n < verbCount; ++n)
@@ -168,7 +194,9 @@ private slots:
         QTest::newRow("a path through a plain file")
             << QStringLiteral("through file") << QStringLiteral("が見つかりません");
         QTest::newRow("a folder in place of the file") << QStringLiteral("folder") << QStringLiteral("はフォルダーで");
-        QTest::newRow("a socket: cannot open") << QStringLiteral("socket") << QStringLiteral("を開けません");
+        QTest::newRow("a socket: not a regular file")
+            << QStringLiteral("socket") << QStringLiteral("は通常のファイルではないため読み込めません");
+        QTest::newRow("a link to itself: cannot open") << QStringLiteral("loop") << QStringLiteral("を開けません");
         QTest::newRow("opens but cannot be read") << QStringLiteral("unreadable") << QStringLiteral("を読めません");
         QTest::newRow("invalid bytes") << QStringLiteral("invalid") << QStringLiteral("読めない文字があります");
     }
@@ -192,6 +220,8 @@ private slots:
             QDir().mkpath(path);
         } else if (setUp == QLatin1String("socket")) {
             QVERIFY(testsupport::makeUnixSocket(path));
+        } else if (setUp == QLatin1String("loop")) {
+            QVERIFY(QFile::link(path, path));
         } else if (setUp == QLatin1String("unreadable")) {
             // The process's own memory file opens, but reading its first page,
             // never mapped, fails with an I/O error.

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <csignal>
 
+#include <sys/stat.h>
+
 namespace {
 
 using audio::Call;
@@ -54,7 +56,7 @@ void expectWholeSoundHanded(std::int64_t handedBefore)
     QCOMPARE(testing::framesHandedToDevice() - handedBefore, prepared);
 }
 
-enum class Make { Nothing, File, Folder };
+enum class Make { Nothing, File, Folder, NamedPipe, LinkToDevZero };
 
 } // namespace
 
@@ -137,6 +139,9 @@ private slots:
         QTest::addRow("cut inside the first frame") << "cut.mp3" << Make::File
                                                     << fixtureBytes("tone-44k-mono.mp3").left(150);
         QTest::addRow("folder named x.mp3") << "x.mp3" << Make::Folder << QByteArray();
+        // Neither may block the open or be read without end.
+        QTest::addRow("named pipe") << "pipe.mp3" << Make::NamedPipe << QByteArray();
+        QTest::addRow("link to /dev/zero") << "zero.mp3" << Make::LinkToDevZero << QByteArray();
     }
 
     void rejectsWhatDoesNotDecode()
@@ -150,9 +155,16 @@ private slots:
             testsupport::writeFile(path, bytes);
         if (make == Make::Folder)
             QVERIFY(QDir().mkpath(path));
+        if (make == Make::NamedPipe)
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        if (make == Make::LinkToDevZero)
+            QVERIFY(QFile::link("/dev/zero", path));
 
         QCOMPARE(open(fixture("tone-44k-mono.mp3")), 1);
-        QCOMPARE(open(path), 0);
+        {
+            testsupport::HangGuard guard("vbmp3_open", 10);
+            QCOMPARE(open(path), 0);
+        }
         const std::int64_t before = testing::framesHandedToDevice();
         vbmp3_play();
         QVERIFY(deviceAskedAgain());
@@ -172,6 +184,21 @@ private slots:
         const std::int64_t before = testing::framesHandedToDevice();
         vbmp3_play();
         expectWholeSoundHanded(before);
+    }
+
+    // A recording of 20 minutes opens as its first 15 s, decoded no further,
+    // and plays them.
+    void longFileOpensAsItsFirstFifteenSeconds()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("long.mp3");
+        testsupport::writeLongMp3(path, 20 * 60);
+        QCOMPARE(open(path), 1);
+        QCOMPARE(testing::decodedFrames(), 15 * 16000);
+        QCOMPARE(testing::preparedFrames(), 15 * 48000);
+        const std::int64_t before = testing::framesHandedToDevice();
+        vbmp3_play();
+        QTRY_VERIFY_WITH_TIMEOUT(testing::framesHandedToDevice() > before, 5000);
     }
 
     // Opening while a sound plays silences it at once, and the new file is

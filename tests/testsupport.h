@@ -7,6 +7,10 @@
 #include <QString>
 #include <QWidget>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 // Helpers shared by the test programs.
 namespace testsupport {
 
@@ -26,6 +30,36 @@ ParsedLesson loadAsLessonOne(const QList<Verb> &verbs);
 
 // A short real MP3 (a 0.3 s tone) that the sound component opens.
 QByteArray toneMp3();
+
+// Writes to `path` a valid MP3 of `seconds` seconds or a little more, 64
+// kbit/s at 16 kHz: the sound frames of the 16 kHz tone fixture repeated,
+// written a block at a time. The tone's first frame, lame's tag, is left
+// out, since it gives the tone's own length and would end the decoding early.
+void writeLongMp3(const QString &path, int seconds);
+
+// The program's memory high-water mark since resetPeakMemory(): the peak
+// resident size; or under AddressSanitizer, whose quarantine of freed blocks
+// makes the resident size meaningless, the peak of the bytes allocated.
+void resetPeakMemory();
+qint64 peakMemory();
+
+// Stops the test program with a message naming `step` when the scope it
+// guards has not ended within `seconds`: a read that waits on a pipe or never
+// ends would otherwise hold the test until ctest kills it, without a word.
+class HangGuard
+{
+public:
+    HangGuard(const char *step, int seconds);
+    ~HangGuard();
+    HangGuard(const HangGuard &) = delete;
+    HangGuard &operator=(const HangGuard &) = delete;
+
+private:
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::thread watcher;  // last, so that it starts once the rest exists
+};
 
 // The control named `name` (its objectName, "Label6(3)" for an array
 // element) in `window`; a missing one stops the test program.
