@@ -3,6 +3,7 @@
 #include "audio/vbmp3.h"
 #include "core/cp932.h"
 #include "core/shared_state.h"
+#include "lesson/lesson_writer.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -11,6 +12,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using audio::Call;
 
@@ -228,6 +231,47 @@ private slots:
         testsupport::writeFile(mda + soundFileName("no.mp3"), "x");
         QCOMPARE(missingSoundFiles(folder.path(), verbs), QStringList());
         QCOMPARE(runCheck(folder.path()), 0);
+    }
+
+    // Sound files that are there but never play, or play only in part, are
+    // reported with their word (and their length), and not as missing; the
+    // lesson tool's check fails on them.
+    void lessonToolReportsSoundsThatDoNotPlayWhole()
+    {
+        QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/program folder é-XXXXXX"));
+        QVERIFY(folder.isValid());
+        const QList<Verb> verbs = {{"go", "went", "gone", "行く"}, {"come", "came", "come", "来る"}};
+        testsupport::writeFile(folder.path() + QStringLiteral("/Data/fv1.dat"),
+                               testsupport::lessonFileBytes(plainLessonText(verbs)));
+        const QString mda = folder.path() + QStringLiteral("/MDA/");
+        const auto fileOf = [&](const QString &word) { return mda + soundFileName(word + QStringLiteral(".mp3")); };
+        for (const QString &word : requiredSoundWords(verbs))
+            testsupport::writeFile(mda + soundFileName(word), testsupport::toneMp3());
+        QFile::remove(fileOf("go"));
+        QCOMPARE(mkfifo(QFile::encodeName(fileOf("go")).constData(), 0600), 0);
+        QFile::remove(fileOf("went"));
+        QVERIFY(QFile::link("/dev/zero", fileOf("went")));
+        QFile::remove(fileOf("gone"));
+        QVERIFY(QDir().mkpath(fileOf("gone")));
+        testsupport::writeLongMp3(fileOf("OK"), 20 * 60);
+        testsupport::writeLongMp3(fileOf("came"), 14);  // played whole
+
+        const QStringList expected = {
+            fileOf("go") + QStringLiteral(": not a regular file, so the sound of \"go\" never plays"),
+            fileOf("went") + QStringLiteral(": not a regular file, so the sound of \"went\" never plays"),
+            fileOf("gone") + QStringLiteral(": not a regular file, so the sound of \"gone\" never plays"),
+            fileOf("OK") + QStringLiteral(": the sound of \"OK\" lasts 20:00 (1200.4 s); only its first 15 s play"),
+        };
+        QCOMPARE(unplayableSoundFiles(folder.path() + QStringLiteral("/MDA"), requiredSoundWords(verbs)), expected);
+        QCOMPARE(missingSoundFiles(folder.path(), verbs), QStringList());
+
+        QProcess tool;
+        tool.start(lessonTool(), {"check", folder.path()});
+        QVERIFY(tool.waitForFinished(10000));
+        QCOMPARE(tool.exitCode(), 1);
+        const QString output = QString::fromUtf8(tool.readAllStandardError());
+        for (const QString &line : expected)
+            QVERIFY2(output.contains(line), qPrintable(output));
     }
 
 private:

@@ -75,8 +75,8 @@ int decode(const QString &path)
 }
 
 // The lessons must load whole, and every form they speak and both cues
-// must have a sound file; so must a teacher's in the user's and system's
-// data folders.
+// must have a sound file that plays whole; so must a teacher's in the
+// user's and system's data folders.
 int check(const QString &programFolder)
 {
     QStringList problems = checkLessons(programFolder);
@@ -85,6 +85,7 @@ int check(const QString &programFolder)
         verbs << readLessonFile(QStringLiteral("%1/Data/fv%2.dat").arg(programFolder).arg(n)).verbs;
     problems << missingSoundFiles(programFolder, verbs);
     problems << ownFolderProblems(programFolder);
+    problems << unplayableSoundFiles(programFolder + QStringLiteral("/MDA"), requiredSoundWords(verbs));
     for (const QString &problem : problems)
         err() << problem << '\n';
     return problems.isEmpty() ? 0 : 1;
