@@ -1,3 +1,4 @@
+#include "records/records.h"
 #include "windows/application.h"
 #include "windows/window_switcher.h"
 
@@ -7,7 +8,10 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     setUpApplication(app);
-    WindowSwitcher switcher;
+    // The learner's records outlive every window; when they cannot be kept
+    // the program runs without them and the menu says so.
+    RecordBook records(RecordBook::defaultPath());
+    WindowSwitcher switcher(&records);
     QObject::connect(&switcher, &WindowSwitcher::ended, &app, &QCoreApplication::quit);
     switcher.showMenu();
     return app.exec();

@@ -10,6 +10,8 @@ QString LessonTitle;
 QString SoundDir;
 QString SoundWord;
 QString SoundFile;
+QString LessonContent;
+bool MissedVerbsOnly = false;
 
 namespace {
 QString programFolderOverride;
@@ -45,4 +47,6 @@ void resetSharedState()
     SoundDir.clear();
     SoundWord.clear();
     SoundFile.clear();
+    LessonContent.clear();
+    MissedVerbsOnly = false;
 }

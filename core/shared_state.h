@@ -6,7 +6,7 @@
 
 // The process-wide state that every window shares: the loaded lesson and the
 // paths of the pronunciation files. It lives as long as the process and starts
-// empty at every program start; nothing of it is ever saved.
+// empty at every program start (the learner's records live in records/).
 
 constexpr int kMaxWords = 20;    // a lesson holds at most 20 verbs
 constexpr int kWordColumns = 4;  // present, past, past participle, gloss
@@ -35,6 +35,11 @@ extern QString LessonTitle;  // "Ｌｅｓｓｏｎ １" to "Ｌｅｓｓｏｎ 
 extern QString SoundDir;     // program folder followed by "/MDA/"
 extern QString SoundWord;    // word (or cue) followed by ".mp3", handed to MakeSoundFile
 extern QString SoundFile;    // what MakeSoundFile derives; callers put SoundDir in front
+// Set by the menu when it loads a lesson: a digest of the verbs as loaded
+// (the key of the lesson's records), and whether WordTable has since been
+// narrowed to the verbs the learner missed in earlier tests.
+extern QString LessonContent;
+extern bool MissedVerbsOnly;
 
 // Makes the program folder the current folder and sets SoundDir.
 void StartUp();

@@ -163,7 +163,12 @@ ParsedLesson readLessonFile(const QString &path)
 
 QString lessonPath()
 {
-    return lessonLocation(ownDataFolders(), programFolder(), LessonFile);
+    return lessonPath(LessonFile);
+}
+
+QString lessonPath(const QString &lessonFile)
+{
+    return lessonLocation(ownDataFolders(), programFolder(), lessonFile);
 }
 
 ParsedLesson LoadLesson()

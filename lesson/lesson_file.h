@@ -43,6 +43,8 @@ ParsedLesson readLessonFile(const QString &path);
 // system's data folder when one has it (a teacher's own lesson), else in the
 // program folder.
 QString lessonPath();
+// The same for any lesson file name ("fv1" … "fv6").
+QString lessonPath(const QString &lessonFile);
 
 // Loads the file of LessonFile into WordTable rows 1..n and sets WordCount.
 // The table is not cleared: rows above the new WordCount keep what they held.

@@ -290,9 +290,10 @@ private slots:
             widget = widget->nextInFocusChain();
         } while (widget != control<QWidget>(&menu, "Command1"));
         // The lesson labels, reachable from the keyboard too, come after the
-        // buttons; only one of the two groups is visible at a time.
+        // buttons and the records' check box; only one of the two groups is
+        // visible at a time.
         QCOMPARE(order, (QStringList{"Command1", "Command2(0)", "Command2(1)", "Command2(2)",
-                                     "Label2(0)", "Label2(1)", "Label2(2)", "Label2(3)",
+                                     "MissedOnly", "Label2(0)", "Label2(1)", "Label2(2)", "Label2(3)",
                                      "Label2(4)", "Label2(5)"}));
     }
 

@@ -3,12 +3,14 @@
 #include "audio/vbmp3.h"
 #include "core/shared_state.h"
 #include "lesson/lesson_file.h"
+#include "records/records.h"
 #include "windows/control_array.h"
 #include "windows/keyboard.h"
 #include "windows/message_box.h"
 #include "windows/window_look.h"
 
 #include <QLayout>
+#include <QSignalBlocker>
 
 LessonChoice lessonChoice(int label)
 {
@@ -24,8 +26,9 @@ LessonChoice lessonChoice(int label)
     return lessons.at(std::size_t(label));
 }
 
-FileDlg1::FileDlg1(QWidget *parent)
+FileDlg1::FileDlg1(RecordBook *records, QWidget *parent)
     : QMainWindow(parent)
+    , records(records)
 {
     ui.setupUi(this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -34,19 +37,45 @@ FileDlg1::FileDlg1(QWidget *parent)
     Label2 = controlArray(QStringLiteral("Label2"),
                           std::array{ui.Label2_0, ui.Label2_1, ui.Label2_2, ui.Label2_3, ui.Label2_4, ui.Label2_5});
     Command2 = controlArray(QStringLiteral("Command2"), std::array{ui.Command2_0, ui.Command2_1, ui.Command2_2});
+    Record = controlArray(QStringLiteral("Record"),
+                          std::array{ui.Record_0, ui.Record_1, ui.Record_2, ui.Record_3, ui.Record_4, ui.Record_5});
 
     for (int i = 0; i < int(Label2.size()); ++i)
         connect(Label2[i], &ClickableLabel::clicked, this, [this, i] { chooseLesson(i); });
     for (int i = 0; i < int(Command2.size()); ++i)
         connect(Command2[i], &QPushButton::clicked, this, [this, i] { openDrill(i); });
     connect(ui.Command1, &QPushButton::clicked, this, &FileDlg1::backToLessonList);
+    connect(ui.MissedOnly, &QCheckBox::toggled, this, &FileDlg1::setMissedOnly);
     connect(ui.End, &QAction::triggered, this, &FileDlg1::endProgram);
 
     // Load steps: every appearance of the menu begins a new cycle of the
     // sound component.
     vbmp3_init();
     StartUp();
+    if (records && !records->isOn()) {
+        ui.RecordsOff->setText(kRecordsOffMessage);
+        ui.RecordsOff->setAccessibleName(kRecordsOffMessage);
+        ui.RecordsOff->show();
+    }
+    showLessonRecords();
     showScreen(Screen::LessonList);
+}
+
+void FileDlg1::showLessonRecords()
+{
+    if (!records || !records->isOn())
+        return;
+    for (int i = 0; i < int(Record.size()); ++i) {
+        // The record of the lesson as its file reads now: changed verbs
+        // start a record of their own.
+        const LessonChoice lesson = lessonChoice(i);
+        const ParsedLesson parsed = readLessonFile(lessonPath(lesson.file));
+        QString text;
+        if (parsed.outcome != ParsedLesson::Failed)
+            text = summaryText(records->summary(lessonNumber(lesson.file), lessonDigest(parsed.verbs)));
+        Record[i]->setText(text);
+        Record[i]->setAccessibleName(text.isEmpty() ? QString() : Label2[i]->text().trimmed() + QStringLiteral("の記録：") + text);
+    }
 }
 
 void FileDlg1::showScreen(Screen screen)
@@ -56,6 +85,10 @@ void FileDlg1::showScreen(Screen screen)
     ui.Frame1->setVisible(levels);
     ui.Frame6->setVisible(!levels);
     ui.Command1->setVisible(levels);
+    // The records go with the lesson labels; the check box with the levels.
+    for (QLabel *record : Record)
+        record->setVisible(!levels && !record->text().isEmpty());
+    ui.MissedOnly->setVisible(levels && records && records->isOn());
 }
 
 void FileDlg1::chooseLesson(int label)
@@ -69,6 +102,12 @@ void FileDlg1::chooseLesson(int label)
     ui.Frame6->setVisible(false);
 
     const ParsedLesson loaded = LoadLesson();
+    if (loaded.outcome != ParsedLesson::Failed) {
+        // A lesson is always chosen whole.
+        LessonContent = lessonDigest(loaded.verbs);
+        MissedVerbsOnly = false;
+        loadedVerbs = loaded.verbs;
+    }
     if (loaded.outcome == ParsedLesson::Failed) {
         // Nothing was loaded: the lesson that was there stays the lesson.
         showMessage(this, loaded.message);
@@ -79,7 +118,45 @@ void FileDlg1::chooseLesson(int label)
     }
     if (loaded.outcome == ParsedLesson::Partial)
         showMessage(this, loaded.message);
+    offerMissedVerbs();
     showScreen(Screen::LevelChoice);
+}
+
+void FileDlg1::offerMissedVerbs()
+{
+    int count = 0;
+    if (records && records->isOn())
+        count = int(onlyMissed(loadedVerbs, records->missedVerbs(lessonNumber(LessonFile), LessonContent)).size());
+    const QSignalBlocker quiet(ui.MissedOnly);
+    ui.MissedOnly->setChecked(false);
+    ui.MissedOnly->setText(missedOnlyCaption(count));
+    ui.MissedOnly->setEnabled(count > 0);
+}
+
+void FileDlg1::setMissedOnly(bool missedOnly)
+{
+    if (!missedOnly) {
+        // The whole lesson again, from its file.
+        const ParsedLesson loaded = LoadLesson();
+        if (loaded.outcome == ParsedLesson::Failed) {
+            // The file has gone since: the missed verbs stay loaded.
+            showMessage(this, loaded.message);
+            const QSignalBlocker quiet(ui.MissedOnly);
+            ui.MissedOnly->setChecked(true);
+            return;
+        }
+        loadedVerbs = loaded.verbs;
+        LessonContent = lessonDigest(loaded.verbs);
+        MissedVerbsOnly = false;
+        return;
+    }
+    const QList<Verb> missed =
+        onlyMissed(loadedVerbs, records->missedVerbs(lessonNumber(LessonFile), LessonContent));
+    for (qsizetype row = 0; row < missed.size(); ++row)
+        for (int column = 0; column < kWordColumns; ++column)
+            WordTable(column, int(row) + 1) = missed[row][column];
+    WordCount = int(missed.size());
+    MissedVerbsOnly = true;
 }
 
 void FileDlg1::backToLessonList()

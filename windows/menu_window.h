@@ -1,11 +1,14 @@
 #pragma once
 
+#include "lesson/lesson_file.h"
 #include "ui_menu.h"
 
 #include <QMainWindow>
 #include <QString>
 
 #include <array>
+
+class RecordBook;
 
 // What a lesson label stands for: the lesson file to load and the title the
 // drills show.
@@ -21,9 +24,16 @@ LessonChoice lessonChoice(int label);
 // without verbs.
 inline const QString kNoVerbsMessage = QStringLiteral("このレッスンには単語がありません。");
 
+// The line the menu shows while the learner's records cannot be kept.
+inline const QString kRecordsOffMessage = QStringLiteral("記録は保存されていません（記録ファイルを開けません）");
+
 // The main menu: the learner picks a lesson, which loads at once, then one of
 // the three drills. The menu is created afresh every time it appears, so its
 // load steps (sound component, start-up) run each time.
+//
+// With a record book, each lesson label has its record beside it and the
+// level choice offers to drill only the verbs missed in earlier tests; a book
+// that is off is named in one line. Without one (null) the menu is as it was.
 class FileDlg1 : public QMainWindow
 {
     Q_OBJECT
@@ -32,7 +42,7 @@ public:
     // Which group the menu shows: the lesson labels or the level buttons.
     enum class Screen { LessonList, LevelChoice };
 
-    explicit FileDlg1(QWidget *parent = nullptr);
+    explicit FileDlg1(RecordBook *records = nullptr, QWidget *parent = nullptr);
 
     Screen screen() const { return shown; }
 
@@ -48,9 +58,16 @@ private:
     void openDrill(int level);
     void endProgram();
     void showScreen(Screen screen);
+    void showLessonRecords();
+    // Offers the verbs of the loaded lesson missed in earlier tests.
+    void offerMissedVerbs();
+    void setMissedOnly(bool missedOnly);
 
     Ui::FileDlg1 ui;
     std::array<ClickableLabel *, 6> Label2;  // the six lesson labels
     std::array<QPushButton *, 3> Command2;   // the level buttons
+    std::array<QLabel *, 6> Record;          // each lesson's record, beside its label
+    RecordBook *records = nullptr;           // null: the program keeps no records
+    QList<Verb> loadedVerbs;                 // the lesson as loaded, in lesson order
     Screen shown = Screen::LessonList;
 };

@@ -3,6 +3,7 @@
 #include "audio/sound.h"
 #include "audio/vbmp3.h"
 #include "core/shuffle.h"
+#include "records/records.h"
 #include "windows/control_array.h"
 #include "windows/keyboard.h"
 #include "windows/message_box.h"
@@ -63,8 +64,9 @@ QString scoreMessage(int score)
         + QStringLiteral(" %1 点です").arg(score);
 }
 
-TTest::TTest(QWidget *parent)
+TTest::TTest(RecordBook *records, QWidget *parent)
     : QMainWindow(parent)
+    , records(records)
 {
     // The layout creates the controls in focus order, so the focus chain is
     // right even where Qt 6.4's setTabOrder leaves a control out of place.
@@ -98,7 +100,16 @@ TTest::TTest(QWidget *parent)
     for (QLabel *entry : Label6)
         entry->hide();
     ShuffleWords();
+    startRecordedRun();
     ShowQuestion();
+}
+
+void TTest::startRecordedRun()
+{
+    recordedRun = 0;
+    if (records)
+        recordedRun = records->startRun(lessonNumber(LessonFile), LessonContent,
+                                        MissedVerbsOnly ? RunKind::MissedVerbs : RunKind::WholeLesson);
 }
 
 void TTest::ShowQuestion()
@@ -123,19 +134,27 @@ void TTest::MarkAnswer()
     const int row = QuestionNo;
     if (row < 1 || row > questionCount())
         return;
-    const bool correct = ui.Text1->text() == WordTable(Present, row)
-        && ui.Text2->text() == WordTable(Past, row)
-        && ui.Text3->text() == WordTable(Participle, row);
+    const VerbForms stored{WordTable(Present, row), WordTable(Past, row), WordTable(Participle, row)};
+    const VerbForms typed{ui.Text1->text(), ui.Text2->text(), ui.Text3->text()};
+    const bool correct = typed == stored;
 
     // Without its cue the answer is not marked: the learner hears a beep and
     // the same question stays.
     if (!PlayCue(correct ? kCorrectCue : kWrongCue))
         return;
+    // Recorded once its cue is sounding; a record that cannot be written
+    // never holds up the test.
+    if (records) {
+        if (recordedRun == 0)
+            startRecordedRun();
+        records->recordAnswer(recordedRun, stored, typed, correct);
+    }
 
     if (correct)
         ++CorrectCount;
     answerEntries.append(answerEntry(correct, WordTable(Present, row), WordTable(Past, row),
                                      WordTable(Participle, row)));
+    typedAnswers.append(correct ? QString() : typedAnswerText(typed));
     showAnswerList();
     ++QuestionNo;
     ui.Text1->clear();
@@ -152,6 +171,10 @@ void TTest::showAnswerList()
         if (question == 0)
             continue;
         Label6[entry]->setText(answerEntries[question - 1]);
+        // A wrong entry tells what was typed; in a scrolled list the text
+        // moves with its entry.
+        Label6[entry]->setToolTip(typedAnswers[question - 1]);
+        Label6[entry]->setAccessibleDescription(typedAnswers[question - 1]);
         Label6[entry]->show();
     }
 }
@@ -159,6 +182,10 @@ void TTest::showAnswerList()
 void TTest::FinishTest()
 {
     Score = std::int16_t(testScore(CorrectCount, questionCount()));
+    // Saved before the box opens, so that a program killed while it is open
+    // keeps the score.
+    if (records)
+        records->finishRun(recordedRun, questionCount(), CorrectCount, Score);
     // The answer list stays in view while the score is read.
     showMessage(this, scoreMessage(Score));
 
@@ -201,11 +228,13 @@ void TTest::restart()
     CorrectCount = 0;
     Score = 0;
     answerEntries.clear();
+    typedAnswers.clear();
     for (QLabel *entry : Label6)
         entry->hide();
     showRunControls(true);
     testState = State::Testing;
     ShuffleWords();
+    startRecordedRun();
     ShowQuestion();
 }
 

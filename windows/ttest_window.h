@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class QKeyEvent;
+class RecordBook;
 class QLabel;
 class QLineEdit;
 
@@ -43,7 +44,8 @@ class TTest : public QMainWindow
 public:
     enum class State { Testing, Finished };
 
-    explicit TTest(QWidget *parent = nullptr);
+    // With a record book every marked answer and every run is recorded in it.
+    explicit TTest(RecordBook *records = nullptr, QWidget *parent = nullptr);
 
     State state() const { return testState; }
 
@@ -60,6 +62,7 @@ private:
     void MarkAnswer();
     void FinishTest();
     void showAnswerList();
+    void startRecordedRun();
     // The boxes and buttons of a run, or the restart button once it is over.
     void showRunControls(bool running);
     void speakForm(WordColumn column, QLineEdit *focusAfter);
@@ -79,4 +82,7 @@ private:
     std::int16_t CorrectCount = 0;  // questions of this run answered correctly
     std::int16_t Score = 0;         // percent of the finished run
     QStringList answerEntries;      // every marked answer of this run, in order
+    QStringList typedAnswers;       // what was typed for each wrong one (empty when right)
+    RecordBook *records = nullptr;  // null: nothing is recorded
+    qint64 recordedRun = 0;         // this run in the records, 0 when not recorded
 };

@@ -8,8 +8,9 @@
 
 #include <QCloseEvent>
 
-WindowSwitcher::WindowSwitcher(QObject *parent)
+WindowSwitcher::WindowSwitcher(RecordBook *records, QObject *parent)
     : QObject(parent)
+    , records(records)
 {
 }
 
@@ -28,11 +29,11 @@ void WindowSwitcher::whenStillCurrent(Step step)
     }, Qt::QueuedConnection);
 }
 
-template <typename Window>
-Window *WindowSwitcher::replaceCurrent()
+template <typename Window, typename... Args>
+Window *WindowSwitcher::replaceCurrent(Args... args)
 {
     delete current;
-    return new Window;
+    return new Window(args...);
 }
 
 template <typename Window>
@@ -44,7 +45,7 @@ void WindowSwitcher::connectDrill(Window *window)
 
 void WindowSwitcher::showMenu()
 {
-    auto *menu = replaceCurrent<FileDlg1>();
+    auto *menu = replaceCurrent<FileDlg1>(records);
     connect(menu, &FileDlg1::drillChosen, this,
             [this](int level) { whenStillCurrent([this, level] { showDrill(Drill(level)); }); });
     connect(menu, &FileDlg1::endRequested, this, [this] { whenStillCurrent([this] { endProgram(); }); });
@@ -67,7 +68,7 @@ void WindowSwitcher::showDrill(Drill drill)
         break;
     }
     case Drill::Test: {
-        auto *test = replaceCurrent<TTest>();
+        auto *test = replaceCurrent<TTest>(records);
         connectDrill(test);
         present(test);
         break;

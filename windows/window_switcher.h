@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class RecordBook;
+
 // Owns the one window of the program that is open: it destroys the current
 // window and creates the next, so that exactly one exists at any time. The
 // menu is created afresh on every return, so its load steps run again, while
@@ -18,7 +20,9 @@ class WindowSwitcher : public QObject
 public:
     enum class Drill { FlashCards = 0, Practice = 1, Test = 2 };
 
-    explicit WindowSwitcher(QObject *parent = nullptr);
+    // The menu and the test window keep the learner's records in `records`
+    // (null: no records), which outlives the switcher.
+    explicit WindowSwitcher(RecordBook *records = nullptr, QObject *parent = nullptr);
     ~WindowSwitcher() override;
 
     void showMenu();
@@ -38,8 +42,8 @@ protected:
 
 private:
     // Destroys the open window, then creates the next: never two at once.
-    template <typename Window>
-    Window *replaceCurrent();
+    template <typename Window, typename... Args>
+    Window *replaceCurrent(Args... args);
     // Connects a drill's requests; each drill has the same two.
     template <typename Window>
     void connectDrill(Window *window);
@@ -51,6 +55,7 @@ private:
     // Windows release the sound component themselves before they ask to end.
     void endProgram();
 
+    RecordBook *records = nullptr;
     QPointer<QWidget> current;
     // Counts the windows shown, so that a request queued by a window that has
     // since gone (a second click, a last tick) is dropped.

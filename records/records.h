@@ -1,0 +1,131 @@
+#pragma once
+
+#include "lesson/lesson_file.h"
+#include "records/sqlite.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <compare>
+#include <optional>
+
+// The learner's records: every marked test answer and every test run, kept
+// in one SQLite database in the user's data folder. The records never make a
+// drill fail: when the database cannot be opened the book is off, the menu
+// says so in one line, and every call below does nothing.
+
+// The three forms of a verb, as stored in a lesson or as typed.
+struct VerbForms {
+    QString present;
+    QString past;
+    QString participle;
+    auto operator<=>(const VerbForms &) const = default;
+};
+
+VerbForms formsOf(const Verb &verb);
+
+// Whether a test asks the whole lesson or only the verbs missed last time.
+enum class RunKind { WholeLesson = 0, MissedVerbs = 1 };
+
+// What the menu shows of one lesson's current content.
+struct LessonSummary {
+    int answers = 0;             // answers ever recorded
+    int wholeRuns = 0;           // whole-lesson runs finished with a score
+    std::optional<int> best;     // best score of those runs
+    std::optional<int> last;     // score of the latest of them
+    int toRedrill = 0;           // verbs whose latest answer was wrong
+    bool operator==(const LessonSummary &) const = default;
+};
+
+// One recorded answer, as the lesson tool exports it.
+struct AnswerRow {
+    int lesson = 0;
+    RunKind kind = RunKind::WholeLesson;
+    QString answeredAt;  // local time, ISO 8601 with its offset
+    VerbForms stored;
+    VerbForms typed;
+    bool correct = false;
+};
+
+// ---- pure rules -----------------------------------------------------------
+
+// A digest of a lesson's verbs (every column, in lesson order): a lesson whose
+// verbs change starts a record of its own.
+QString lessonDigest(const QList<Verb> &verbs);
+
+// The lesson number 1 to 6 of a lesson file name "fv1" … "fv6"; 0 otherwise.
+int lessonNumber(const QString &lessonFile);
+
+// "最高 82点・復習 3", "復習 3" before any whole-lesson run has a score, or
+// nothing for a lesson never tested.
+QString summaryText(const LessonSummary &summary);
+
+// The caption of the menu's check box: "間違えた動詞だけ（3語）".
+QString missedOnlyCaption(int count);
+
+// The verbs of `lesson` that are in `missed`, in lesson order.
+QList<Verb> onlyMissed(const QList<Verb> &lesson, const QList<VerbForms> &missed);
+
+// "あなたの答え： goed  went  gone"; an empty box shows as "（空欄）".
+QString typedAnswerText(const VerbForms &typed);
+
+// Local time as ISO 8601 with its offset from UTC: 2026-12-13T15:04:05+09:00.
+QString isoLocalTime(const QDateTime &time);
+
+// One CSV field: quoted when it holds a comma, quote or line break; a cell
+// that a spreadsheet would run as a formula (= + - @, tab, CR) gets a leading
+// apostrophe first.
+QString csvField(const QString &text);
+
+// ---- the database -----------------------------------------------------------
+
+class RecordBook
+{
+public:
+    // The schema this program writes. A database of a newer version is left
+    // untouched and the book stays off.
+    static constexpr int kSchemaVersion = 1;
+    // How long a write waits for another copy of the program.
+    static constexpr int kBusyTimeoutMs = 100;
+
+    // records.sqlite3 in the user's data folder.
+    static QString defaultPath();
+
+    // Opens the database at `path`, creating it (and its folder) when
+    // missing. When that fails the book is off; offReason() says why.
+    explicit RecordBook(const QString &path);
+    RecordBook(const RecordBook &) = delete;
+    RecordBook &operator=(const RecordBook &) = delete;
+
+    bool isOn() const { return db.isOpen(); }
+    QString offReason() const { return reason; }
+    QString path() const { return file; }
+
+    LessonSummary summary(int lesson, const QString &content);
+    // The verbs of a lesson's content whose latest answer was wrong.
+    QList<VerbForms> missedVerbs(int lesson, const QString &content);
+
+    // A run begins: its id, or 0 when it could not be written (the answers
+    // of such a run are not recorded).
+    qint64 startRun(int lesson, const QString &content, RunKind kind);
+    // One marked answer, in a transaction of its own. False when it was not
+    // saved (a line on standard error says why).
+    bool recordAnswer(qint64 run, const VerbForms &stored, const VerbForms &typed, bool correct);
+    // The run has ended with a score.
+    bool finishRun(qint64 run, int questions, int correct, int score);
+
+    // Every answer, oldest first (for the lesson tool's export).
+    QList<AnswerRow> allAnswers();
+    // Empties the records; the file stays.
+    bool reset();
+
+private:
+    bool prepareSchema();
+    void turnOff(const QString &why);
+    void warn(const QString &what);
+
+    QString file;
+    QString reason;
+    sqlite::Connection db;
+};

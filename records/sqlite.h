@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+#include <initializer_list>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// A thin owner of one SQLite connection and its statements. Every value goes
+// in as a bound parameter; SQL text is only ever a constant of this folder.
+namespace sqlite {
+
+class Connection
+{
+public:
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // Opens (creating when missing) the database file at `path`. False, with
+    // the reason in lastError(), when it cannot be opened; an existing file
+    // is never truncated or replaced.
+    bool open(const QString &path, int busyTimeoutMs);
+    void close();
+    bool isOpen() const { return db != nullptr; }
+
+    // Runs statements that take no parameters and return nothing needed.
+    bool exec(const char *sql);
+    // The first column of the first row of `sql`, or an invalid QVariant on
+    // an error or no row.
+    QVariant value(const char *sql, std::initializer_list<QVariant> params = {});
+    qint64 lastInsertId() const;
+    // Rows changed by the last statement.
+    int changes() const;
+    QString lastError() const;
+    // True when the last failure was a lock held by another connection.
+    bool lastWasBusy() const;
+
+    sqlite3 *handle() const { return db; }
+
+private:
+    sqlite3 *db = nullptr;
+    QString openError;
+};
+
+// One prepared statement: bind, step through its rows, finalized on scope exit.
+class Statement
+{
+public:
+    Statement(Connection &connection, const char *sql);
+    ~Statement();
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    bool isValid() const { return stmt != nullptr; }
+    // Binds parameters ?1, ?2, … in order: null, integers, doubles or text.
+    Statement &bind(std::initializer_list<QVariant> params);
+    // Steps once: true while a row is there. After the last row (or an
+    // error) it returns false; ok() tells which.
+    bool next();
+    bool ok() const { return !failed; }
+    // Runs a statement that returns no rows; true when it completed.
+    bool run();
+
+    qint64 integer(int column) const;
+    QString text(int column) const;
+    bool isNull(int column) const;
+
+private:
+    sqlite3_stmt *stmt = nullptr;
+    bool failed = false;
+};
+
+} // namespace sqlite
