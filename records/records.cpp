@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -103,7 +104,13 @@ QString typedAnswerText(const VerbForms &typed)
 QString isoLocalTime(const QDateTime &time)
 {
     const QDateTime local = time.toLocalTime();
-    return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODate);
+    const int offset = local.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
+        + QStringLiteral("%1%2:%3")
+              .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+              .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+              .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 QString csvField(const QString &text)
@@ -137,14 +144,17 @@ RecordBook::RecordBook(const QString &path)
         turnOff(QStringLiteral("%1 is a folder").arg(path));
         return;
     }
+    // Only a file that holds nothing yet may be given a schema: anything
+    // else that does not read as our records is left as it is.
+    const bool empty = QFileInfo(path).size() == 0;
     if (!db.open(path, kBusyTimeoutMs)) {
         turnOff(db.lastError());
         return;
     }
-    prepareSchema();
+    prepareSchema(empty);
 }
 
-bool RecordBook::prepareSchema()
+bool RecordBook::prepareSchema(bool empty)
 {
     // Read before anything is written: a file that is not a database, or one
     // of a newer program, must stay exactly as it is.
@@ -157,8 +167,8 @@ bool RecordBook::prepareSchema()
         turnOff(QStringLiteral("the records were written by a newer version (schema %1)").arg(version.toInt()));
         return false;
     }
-    if (version.toInt() == 0 && db.value("SELECT count(*) FROM sqlite_schema").toInt() != 0) {
-        turnOff(QStringLiteral("the file is a database of some other program"));
+    if (version.toInt() == 0 && !empty) {
+        turnOff(QStringLiteral("the file does not hold this program's records"));
         return false;
     }
     // WAL with NORMAL syncing keeps every committed answer through a killed

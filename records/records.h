@@ -121,7 +121,7 @@ public:
     bool reset();
 
 private:
-    bool prepareSchema();
+    bool prepareSchema(bool empty);
     void turnOff(const QString &why);
     void warn(const QString &what);
 

@@ -1,0 +1,326 @@
+#include "records/records.h"
+#include "records/sqlite.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const Verb kGo{"go", "went", "gone", "行く"};
+const Verb kSee{"see", "saw", "seen", "見る"};
+const Verb kPut{"put", "put", "put", "置く"};
+
+const VerbForms kWrongGo{"go", "goed", "gone"};
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class RecordsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+    QString path;
+
+    std::unique_ptr<RecordBook> openBook() { return std::make_unique<RecordBook>(path); }
+
+    // A finished run of `kind` over `answers` (stored verb, answered right?).
+    static void runTest(RecordBook &book, int lesson, const QString &content, RunKind kind,
+                        const QList<std::pair<Verb, bool>> &answers, bool finished = true)
+    {
+        const qint64 run = book.startRun(lesson, content, kind);
+        QVERIFY(run != 0);
+        int correct = 0;
+        for (const auto &[verb, right] : answers) {
+            const VerbForms stored = formsOf(verb);
+            QVERIFY(book.recordAnswer(run, stored, right ? stored : VerbForms{}, right));
+            correct += right ? 1 : 0;
+        }
+        if (finished)
+            QVERIFY(book.finishRun(run, int(answers.size()), correct, 100 * correct / int(answers.size())));
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(dir.isValid());
+        path = dir.filePath(QStringLiteral("case%1/records.sqlite3").arg(QTest::currentDataTag()
+                                                                            + QString::fromLatin1(QTest::currentTestFunction())));
+        path.replace(QLatin1Char(' '), QLatin1Char('_'));
+    }
+
+    // ---- pure rules ------------------------------------------------------
+
+    void summaryTexts_data()
+    {
+        QTest::addColumn<LessonSummary>("summary");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("never tested") << LessonSummary{} << QString();
+        QTest::newRow("answers, no whole run finished") << LessonSummary{4, 0, {}, {}, 3} << QStringLiteral("復習 3");
+        QTest::newRow("best score") << LessonSummary{20, 2, 82, 70, 3} << QStringLiteral("最高 82点・復習 3");
+        QTest::newRow("nothing to re-drill") << LessonSummary{20, 1, 100, 100, 0} << QStringLiteral("最高 100点・復習 0");
+    }
+    void summaryTexts()
+    {
+        QFETCH(LessonSummary, summary);
+        QFETCH(QString, text);
+        QCOMPARE(summaryText(summary), text);
+    }
+
+    void captions()
+    {
+        QCOMPARE(missedOnlyCaption(3), QStringLiteral("間違えた動詞だけ（3語）"));
+        QCOMPARE(missedOnlyCaption(0), QStringLiteral("間違えた動詞だけ（0語）"));
+    }
+
+    void typedAnswers_data()
+    {
+        QTest::addColumn<VerbForms>("typed");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("typed") << VerbForms{"goed", "went", "gone"} << QStringLiteral("あなたの答え： goed  went  gone");
+        QTest::newRow("one empty") << VerbForms{"go", "", "gone"} << QStringLiteral("あなたの答え： go  （空欄）  gone");
+        QTest::newRow("all empty") << VerbForms{} << QStringLiteral("あなたの答え： （空欄）  （空欄）  （空欄）");
+        QTest::newRow("spaces are typed text") << VerbForms{" go", "went ", "gone"}
+                                               << QStringLiteral("あなたの答え：  go  went   gone");
+    }
+    void typedAnswers()
+    {
+        QFETCH(VerbForms, typed);
+        QFETCH(QString, text);
+        QCOMPARE(typedAnswerText(typed), text);
+    }
+
+    void csvFields_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("plain") << "went" << "went";
+        QTest::newRow("japanese") << "行く" << "行く";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("comma") << "a,b" << "\"a,b\"";
+        QTest::newRow("quote") << "say \"hi\"" << "\"say \"\"hi\"\"\"";
+        QTest::newRow("line break") << "a\nb" << "\"a\nb\"";
+        QTest::newRow("formula =") << "=1+1" << "'=1+1";
+        QTest::newRow("formula +") << "+go" << "'+go";
+        QTest::newRow("formula -") << "-2" << "'-2";
+        QTest::newRow("formula @") << "@SUM(A1)" << "'@SUM(A1)";
+        QTest::newRow("formula with comma") << "=HYPERLINK(\"x\",\"y\")" << "\"'=HYPERLINK(\"\"x\"\",\"\"y\"\")\"";
+        QTest::newRow("tab start") << "\tx" << "'\tx";
+        QTest::newRow("sign inside") << "a=b" << "a=b";
+    }
+    void csvFields()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, field);
+        QCOMPARE(csvField(text), field);
+    }
+
+    void lessonDigests()
+    {
+        const QString base = lessonDigest({kGo, kSee});
+        QCOMPARE(lessonDigest({kGo, kSee}), base);
+        QVERIFY(lessonDigest({kSee, kGo}) != base);
+        QVERIFY(lessonDigest({kGo}) != base);
+        QVERIFY(lessonDigest({kGo, {"see", "saw", "seen", "見える"}}) != base);
+        // Text moved from one cell to the next is another lesson.
+        QVERIFY(lessonDigest({{"go", "wentgone", "", "行く"}}) != lessonDigest({{"go", "went", "gone", "行く"}}));
+        QVERIFY(lessonDigest({}) != base);
+    }
+
+    void lessonNumbers_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("number");
+        QTest::newRow("fv1") << "fv1" << 1;
+        QTest::newRow("fv6") << "fv6" << 6;
+        QTest::newRow("fv7") << "fv7" << 0;
+        QTest::newRow("other") << "mine" << 0;
+        QTest::newRow("empty") << "" << 0;
+    }
+    void lessonNumbers()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, number);
+        QCOMPARE(lessonNumber(file), number);
+    }
+
+    void onlyMissedKeepsLessonOrder()
+    {
+        const QList<Verb> lesson{kGo, kSee, kPut};
+        QCOMPARE(onlyMissed(lesson, {formsOf(kPut), formsOf(kGo)}), (QList<Verb>{kGo, kPut}));
+        QCOMPARE(onlyMissed(lesson, {}), QList<Verb>{});
+        // Matched by all three forms.
+        QCOMPARE(onlyMissed(lesson, {VerbForms{"go", "went", "goed"}}), QList<Verb>{});
+    }
+
+    void localTimeCarriesItsOffset()
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        const QString text = isoLocalTime(now);
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[+-]\\d\\d:\\d\\d$"))
+                     .match(text).hasMatch(), qPrintable(text));
+        QCOMPARE(QDateTime::fromString(text, Qt::ISODate).toSecsSinceEpoch(), now.toSecsSinceEpoch());
+    }
+
+    // ---- the record book -------------------------------------------------
+
+    void newBookIsOnWithTheCurrentSchema()
+    {
+        auto book = openBook();
+        QVERIFY2(book->isOn(), qPrintable(book->offReason()));
+        book.reset();
+        sqlite::Connection db;
+        QVERIFY(db.open(path, 100));
+        QCOMPARE(db.value("PRAGMA user_version").toInt(), RecordBook::kSchemaVersion);
+        QCOMPARE(sqlite::Statement(db, "PRAGMA journal_mode").next(), true);
+        sqlite::Statement mode(db, "PRAGMA journal_mode");
+        QVERIFY(mode.next());
+        QCOMPARE(mode.text(0), QStringLiteral("wal"));
+        // Opened again, the records are still there and on.
+        QVERIFY(openBook()->isOn());
+    }
+
+    // Which verbs wait for a re-drill after a sequence of runs.
+    void redrillSet()
+    {
+        auto book = openBook();
+        const QString content = lessonDigest({kGo, kSee, kPut});
+        const QString otherContent = lessonDigest({kGo});
+
+        runTest(*book, 1, content, RunKind::WholeLesson, {{kGo, false}, {kSee, true}, {kPut, false}});
+        QCOMPARE(book->missedVerbs(1, content), (QList<VerbForms>{formsOf(kGo), formsOf(kPut)}));
+        // Another lesson, and another content of the same lesson, know nothing of it.
+        QCOMPARE(book->missedVerbs(2, content), QList<VerbForms>{});
+        QCOMPARE(book->missedVerbs(1, otherContent), QList<VerbForms>{});
+
+        // Right in a later test (of the missed verbs): off the list; a verb
+        // right before and wrong now joins it.
+        runTest(*book, 1, content, RunKind::MissedVerbs, {{kGo, true}});
+        QCOMPARE(book->missedVerbs(1, content), QList<VerbForms>{formsOf(kPut)});
+        runTest(*book, 1, content, RunKind::WholeLesson, {{kSee, false}, {kGo, true}, {kPut, true}});
+        QCOMPARE(book->missedVerbs(1, content), QList<VerbForms>{formsOf(kSee)});
+        // A run left early keeps its answers.
+        runTest(*book, 1, content, RunKind::WholeLesson, {{kGo, false}}, false);
+        QCOMPARE(book->missedVerbs(1, content).size(), 2);
+    }
+
+    void bestAndLastCountWholeLessonRunsOnly()
+    {
+        auto book = openBook();
+        const QString content = lessonDigest({kGo, kSee, kPut});
+        QCOMPARE(book->summary(1, content), LessonSummary{});
+
+        runTest(*book, 1, content, RunKind::WholeLesson, {{kGo, false}, {kSee, true}, {kPut, false}});  // 33
+        QCOMPARE(book->summary(1, content), (LessonSummary{3, 1, 33, 33, 2}));
+        runTest(*book, 1, content, RunKind::WholeLesson, {{kGo, true}, {kSee, true}, {kPut, false}});   // 66
+        runTest(*book, 1, content, RunKind::MissedVerbs, {{kPut, true}});                                // 100, not counted
+        runTest(*book, 1, content, RunKind::WholeLesson, {{kGo, true}, {kSee, false}, {kPut, true}}, false);  // left early
+        const LessonSummary summary = book->summary(1, content);
+        QCOMPARE(summary, (LessonSummary{10, 2, 66, 66, 1}));
+        QCOMPARE(summaryText(summary), QStringLiteral("最高 66点・復習 1"));
+        // A missed-verbs run alone gives no score.
+        runTest(*book, 2, content, RunKind::MissedVerbs, {{kPut, false}});
+        QCOMPARE(summaryText(book->summary(2, content)), QStringLiteral("復習 1"));
+    }
+
+    void everyAnswerIsKeptWithWhatWasTyped()
+    {
+        auto book = openBook();
+        const qint64 run = book->startRun(5, lessonDigest({kGo}), RunKind::MissedVerbs);
+        QVERIFY(book->recordAnswer(run, formsOf(kGo), kWrongGo, false));
+        const QList<AnswerRow> rows = book->allAnswers();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].lesson, 5);
+        QCOMPARE(rows[0].kind, RunKind::MissedVerbs);
+        QCOMPARE(rows[0].stored, formsOf(kGo));
+        QCOMPARE(rows[0].typed, kWrongGo);
+        QCOMPARE(rows[0].correct, false);
+        QVERIFY(!rows[0].answeredAt.isEmpty());
+        // A run that was never started records nothing.
+        QVERIFY(!book->recordAnswer(0, formsOf(kGo), kWrongGo, false));
+        QVERIFY(book->reset());
+        QCOMPARE(book->allAnswers().size(), 0);
+        QCOMPARE(book->summary(5, lessonDigest({kGo})), LessonSummary{});
+    }
+
+    void twoCopiesRecordAtOnce()
+    {
+        auto first = openBook();
+        auto second = openBook();
+        QVERIFY(first->isOn() && second->isOn());
+        const QString content = lessonDigest({kGo});
+        const qint64 a = first->startRun(1, content, RunKind::WholeLesson);
+        const qint64 b = second->startRun(1, content, RunKind::WholeLesson);
+        for (int i = 0; i < 5; ++i) {
+            QVERIFY(first->recordAnswer(a, formsOf(kGo), kWrongGo, false));
+            QVERIFY(second->recordAnswer(b, formsOf(kGo), formsOf(kGo), true));
+        }
+        QCOMPARE(first->allAnswers().size(), 10);
+        QCOMPARE(second->missedVerbs(1, content), QList<VerbForms>{});
+    }
+
+    // A file the book cannot use is left exactly as it was.
+    void unusableFilesAreLeftAlone_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("userVersion");  // -1: not a database made here
+        QByteArray random(8192, '\0');
+        for (int i = 0; i < random.size(); ++i)
+            random[i] = char((i * 7919 + 13) % 251);
+        QTest::newRow("random bytes") << random << -1;
+        QTest::newRow("a text file") << QByteArray("my notes\n") << -1;
+        QTest::newRow("cut inside the header") << QByteArray("SQLite format 3\0\x10\0\x02\x02", 22) << -1;
+        QTest::newRow("newer schema") << QByteArray() << RecordBook::kSchemaVersion + 1;
+        QTest::newRow("another program's database") << QByteArray() << 0;
+    }
+    void unusableFilesAreLeftAlone()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, userVersion);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (userVersion >= 0) {
+            sqlite::Connection other;
+            QVERIFY(other.open(path, 100));
+            QVERIFY(other.exec("CREATE TABLE notes(text TEXT); INSERT INTO notes VALUES('keep me')"));
+            QVERIFY(other.exec(qPrintable(QStringLiteral("PRAGMA user_version = %1").arg(userVersion))));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        const QByteArray before = fileBytes(path);
+        {
+            RecordBook book(path);
+            QVERIFY(!book.isOn());
+            QVERIFY(!book.offReason().isEmpty());
+            QCOMPARE(book.startRun(1, QStringLiteral("x"), RunKind::WholeLesson), 0);
+            QCOMPARE(book.summary(1, QStringLiteral("x")), LessonSummary{});
+            QVERIFY(!book.reset());
+        }
+        QCOMPARE(fileBytes(path), before);
+    }
+
+    // An empty file (made by a copy that was stopped at once) becomes the records.
+    void anEmptyFileBecomesTheRecords()
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY(openBook()->isOn());
+    }
+};
+
+QTEST_GUILESS_MAIN(RecordsTest)
+#include "test_records.moc"
