@@ -1,4 +1,7 @@
 #include "records/records.h"
+#include "records/records_command.h"
+#include "lesson/lesson_writer.h"
+#include "testsupport.h"
 #include "records/sqlite.h"
 
 #include <QCryptographicHash>
@@ -8,6 +11,8 @@
 #include <QTest>
 
 #include <memory>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -309,6 +314,90 @@ private slots:
             QVERIFY(!book.reset());
         }
         QCOMPARE(fileBytes(path), before);
+    }
+
+    // ---- the lesson tool's "records" command -------------------------------
+
+    void csvOfAnswers()
+    {
+        const QList<AnswerRow> rows{
+            {5, RunKind::WholeLesson, u"2026-12-13T15:04:05+09:00"_s, formsOf(kGo), {"go", "=1+1", ""}, false},
+            {5, RunKind::MissedVerbs, u"2026-12-13T15:05:00+09:00"_s, formsOf(kGo), formsOf(kGo), true},
+        };
+        const QByteArray csv = answersCsv(rows, u"山田, 花子"_s);
+        QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
+        const QStringList lines = QString::fromUtf8(csv.mid(3)).split(u"\r\n"_s);
+        QCOMPARE(lines, (QStringList{
+            u"name,lesson,run,answered,present,past,participle,typed present,typed past,typed participle,correct"_s,
+            u"\"山田, 花子\",5,whole lesson,2026-12-13T15:04:05+09:00,go,went,gone,go,'=1+1,,0"_s,
+            u"\"山田, 花子\",5,missed verbs,2026-12-13T15:05:00+09:00,go,went,gone,go,went,gone,1"_s,
+            QString()}));
+        QCOMPARE(defaultCsvName(u"山田 花子"_s), u"fukisoku-records-山田 花子.csv"_s);
+        QCOMPARE(defaultCsvName(u"a/b"_s), u"fukisoku-records-a_b.csv"_s);
+        QCOMPARE(defaultCsvName(QString()), u"fukisoku-records.csv"_s);
+    }
+
+    void recordsCommand()
+    {
+        // A program folder whose lesson 2 is go, see, put.
+        const QString program = dir.filePath(u"program"_s);
+        testsupport::writeFile(program + u"/Data/fv2.dat"_s,
+                               testsupport::lessonFileBytes(plainLessonText({kGo, kSee, kPut})));
+        QString outText, errText;
+        QTextStream out(&outText), err(&errText);
+        QStringList answers;  // what the learner types at the prompt
+        const auto run = [&](const QStringList &args, bool interactive = false) {
+            outText.clear();
+            errText.clear();
+            const int status = runRecordsCommand(args, {path, program, interactive, [&] { return answers.takeFirst(); },
+                                                        &out, &err});
+            out.flush();
+            err.flush();
+            return status;
+        };
+
+        QCOMPARE(run({}), 0);
+        QVERIFY(outText.startsWith(u"no records yet"_s));
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(run({u"--bogus"_s}), 2);
+        QCOMPARE(run({u"--name"_s, u"x"_s}), 2);
+
+        {
+            RecordBook book(path);
+            runTest(book, 2, lessonDigest({kGo, kSee, kPut}), RunKind::WholeLesson,
+                    {{kGo, false}, {kSee, true}, {kPut, false}});
+        }
+        QCOMPARE(run({}), 0);
+        QVERIFY2(outText.contains(u"lesson 2: 1 test, best 33, last 33, 2 to re-drill: go/went/gone, put/put/put\n"_s),
+                 qPrintable(outText));
+        QVERIFY(outText.contains(u"lesson 1: cannot be read"_s));
+
+        const QString csvPath = dir.filePath(u"out.csv"_s);
+        QCOMPARE(run({u"--csv"_s, csvPath, u"--name"_s, u"花子"_s}), 0);
+        QCOMPARE(fileBytes(csvPath).count('\n'), 4);
+        QVERIFY(QString::fromUtf8(fileBytes(csvPath)).contains(u"\n花子,2,whole lesson,"_s));
+        // A folder gets the default name inside it.
+        QCOMPARE(run({u"--csv"_s, dir.path(), u"--name"_s, u"花子"_s}), 0);
+        QVERIFY(QFile::exists(dir.filePath(u"fukisoku-records-花子.csv"_s)));
+
+        // No terminal, no --yes: nothing is emptied. At a terminal the answer decides.
+        QCOMPARE(run({u"--reset"_s}), 1);
+        answers = {u"n"_s};
+        QCOMPARE(run({u"--reset"_s}, true), 1);
+        QCOMPARE(RecordBook(path).allAnswers().size(), 3);
+        answers = {u"y"_s};
+        QCOMPARE(run({u"--reset"_s}, true), 0);
+        QCOMPARE(RecordBook(path).allAnswers().size(), 0);
+        QCOMPARE(run({u"--reset"_s, u"--yes"_s}), 0);
+        QVERIFY(QFile::exists(path));
+
+        // Records that cannot be opened are named, and left alone.
+        QFile::remove(path + u"-wal"_s);
+        QFile::remove(path + u"-shm"_s);
+        testsupport::writeFile(path, "not a database");
+        QCOMPARE(run({u"--reset"_s, u"--yes"_s}), 1);
+        QVERIFY(errText.contains(u"the records are off"_s));
+        QCOMPARE(fileBytes(path), QByteArray("not a database"));
     }
 
     // An empty file (made by a copy that was stopped at once) becomes the records.

@@ -6,11 +6,14 @@
 #include "core/application_identity.h"
 #include "lesson/lesson_file.h"
 #include "lesson/lesson_writer.h"
+#include "records/records_command.h"
 #include "tools/own_lessons.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
+
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +35,7 @@ int usage()
              "       fukisoku-lesson decode FILE.dat\n"
              "       fukisoku-lesson check PROGRAM_FOLDER\n"
              "       fukisoku-lesson sound-name WORD\n"
+             "       fukisoku-lesson records [--csv [FILE] [--name NAME]] [--reset [--yes]]\n"
           << ownLessonUsage();
     return 2;
 }
@@ -114,5 +118,13 @@ int main(int argc, char *argv[])
         return soundName(args[1]);
     if (const std::optional<int> status = runOwnLessonCommand(args))
         return *status;
+    if (!args.isEmpty() && args[0] == QLatin1String("records")) {
+        QTextStream in(stdin);
+        const int status = runRecordsCommand(
+            args.mid(1), {RecordBook::defaultPath(), programFolder(), isatty(STDIN_FILENO) == 1,
+                          [&in] { return in.readLine(); }, &out(), &err()});
+        out().flush();
+        return status;
+    }
     return usage();
 }

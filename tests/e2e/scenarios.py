@@ -5,7 +5,7 @@ sound that reaches the sound server)."""
 
 import time
 
-from harness import (Atspi, ScenarioFailure, check, extents, has_state, lesson, log, name_of, showing,
+from harness import (Atspi, GLib, ScenarioFailure, check, extents, has_state, lesson, log, name_of, showing,
                      spoken, wait_for)
 
 LESSON_CAPTIONS = ["不規則動詞　１", "不規則動詞　２", "不規則動詞　３",
@@ -351,6 +351,8 @@ def test_scenario(session, build_dir):
         entry = f"Label6({number - 1})"
         wait_for(f"the answer list entry {number}", lambda: test.is_showing(entry), 5)
         check_equal(test.text(entry), mark + "  ".join(verb[:3]), f"answer list entry {number}")
+        check_equal(description_of(test.control(entry)), "" if correct else typed_answer(typed),
+                    f"what answer list entry {number} says was typed")
         if number < count:
             wait_for(f"question {number + 1}", lambda: test.text("Label3") == f" {number + 1})", 5)
             wait_for("the focus back in Text1", lambda: name_of(test.focused()) == HEADINGS[0], 5)
@@ -378,9 +380,91 @@ def test_scenario(session, build_dir):
     session.screenshot("finished")
     check_sound_device(session)
 
+    # The records: lesson 5 now shows this score and the verbs missed, and
+    # the level choice offers exactly those verbs for a test of their own.
+    missed = [asked[number - 1] for number in wrong_questions]
+    tab_to(session, test, "メニューに戻る")
+    session.key("space")
+    menu = session.wait_window("menu")
+    check_record(menu, score, len(missed))
+    session.screenshot("menu-with-record")
+    tab_to(session, menu, LESSON_CAPTIONS[4])
+    session.key("Return")
+    wait_for("the level choice", lambda: menu.is_showing("Command2(2)"), 10)
+    caption = f"間違えた動詞だけ（{len(missed)}語）"
+    check_equal(menu.text("MissedOnly"), caption, "the check box of the missed verbs")
+    tab_to(session, menu, caption)
+    session.key("space")
+    wait_for("the check box checked", lambda: has_state(menu.control("MissedOnly"), Atspi.StateType.CHECKED), 5)
+    session.screenshot("missed-only")
+    tab_to(session, menu, LEVEL_CAPTIONS[2])
+    session.key("space")
+    test = session.wait_window("test")
+    redrilled = []
+    tab_to(session, test, HEADINGS[0])
+    for number in range(1, len(missed) + 1):
+        wait_for(f"question {number}", lambda: test.text("Label3") == f" {number})", 5)
+        verb = by_gloss.get(test.text("Label4"))
+        check(verb in missed and verb not in redrilled, f"the re-drill asks {verb}, not one of the missed verbs")
+        redrilled.append(verb)
+        answer_from_keyboard(session, test, list(verb[:3]))
+        wait_for(f"the answer list entry {number}", lambda: test.is_showing(f"Label6({number - 1})"), 5)
+    text, ok = session.wait_message()
+    check_equal(text, "あなたの点数は \r 100 点です", "the score of the re-drill")
+    session.key("Return")
+    session.wait_message_closed()
+    session.focus(test)
+    wait_for("the finished re-drill", lambda: test.is_showing("Command5"), 5)
+    tab_to(session, test, "メニューに戻る")
+    session.key("space")
+    menu = session.wait_window("menu")
+    # A re-drill is no whole-lesson test: the best score stays.
+    check_record(menu, score, 0)
     session.key("alt+e")
     status = session.wait_exit()
-    check_equal(status, 0, "the exit status after 終了 (Alt+E) in the test window")
+    check_equal(status, 0, "the exit status after 終了 (Alt+E) in the menu")
+
+    # Started again, the program still has the record.
+    menu = session.start_program()
+    check_record(menu, score, 0)
+    session.key("alt+e")
+    status = session.wait_exit()
+    check_equal(status, 0, "the exit status after 終了 (Alt+E) in the menu")
+    check("records are off" not in session.program_errors(), "the records were off")
+
+
+def description_of(node):
+    try:
+        return node.get_description() or ""
+    except GLib.Error:
+        return None
+
+
+def typed_answer(typed):
+    """What a wrong entry of the answer list says the learner typed."""
+    return "あなたの答え： " + "  ".join(form if form else "（空欄）" for form in typed)
+
+
+def check_record(menu, best, to_redrill):
+    check_equal(menu.text("Record(4)"),
+                f"{LESSON_CAPTIONS[4].strip()}の記録：最高 {best}点・復習 {to_redrill}", "lesson 5's record")
+    for other in (0, 1, 2, 3, 5):
+        check(not menu.is_showing(f"Record({other})"), f"lesson {other + 1} has a record")
+    check(not menu.is_showing("RecordsOff"), "the menu says the records are off")
+
+
+def answer_from_keyboard(session, test, typed):
+    """Types the three forms, from Text1, and marks them with Enter in Text1."""
+    check_equal(name_of(test.focused()), HEADINGS[0], "the focus at a new question")
+    for column, form in enumerate(typed):
+        if column > 0:
+            session.key("Tab")
+            wait_for(f"the focus in {BOXES[column]}", lambda: name_of(test.focused()) == HEADINGS[column], 5)
+        session.type(form)
+    wait_for("the typed answer", lambda: [test.text(b) for b in BOXES] == typed, 5)
+    session.key("shift+Tab", "shift+Tab")
+    wait_for("the focus in Text1", lambda: name_of(test.focused()) == HEADINGS[0], 5)
+    session.key("Return")
 
 
 SCENARIOS = {

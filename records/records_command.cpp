@@ -1,0 +1,176 @@
+#include "records/records_command.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+constexpr int kLessons = 6;
+
+struct Options {
+    bool csv = false;
+    QString csvFile;
+    QString name;
+    bool reset = false;
+    bool yes = false;
+};
+
+// Null when the arguments are wrong.
+std::optional<Options> parseOptions(const QStringList &args)
+{
+    Options options;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        const bool hasValue = i + 1 < args.size() && !args[i + 1].startsWith(QLatin1String("--"));
+        if (arg == QLatin1String("--csv")) {
+            options.csv = true;
+            if (hasValue)
+                options.csvFile = args[++i];
+        } else if (arg == QLatin1String("--name") && hasValue) {
+            options.name = args[++i];
+        } else if (arg == QLatin1String("--reset")) {
+            options.reset = true;
+        } else if (arg == QLatin1String("--yes")) {
+            options.yes = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if ((options.csv && options.reset) || (!options.csv && !options.name.isEmpty())
+        || (!options.reset && options.yes))
+        return std::nullopt;
+    return options;
+}
+
+QString formsText(const VerbForms &forms)
+{
+    return forms.present + QLatin1Char('/') + forms.past + QLatin1Char('/') + forms.participle;
+}
+
+int printRecords(RecordBook &book, const RecordsCommandContext &context)
+{
+    QTextStream &out = *context.out;
+    for (int lesson = 1; lesson <= kLessons; ++lesson) {
+        const ParsedLesson parsed =
+            readLessonFile(QStringLiteral("%1/Data/fv%2.dat").arg(context.programFolder).arg(lesson));
+        out << "lesson " << lesson << ": ";
+        if (parsed.outcome == ParsedLesson::Failed) {
+            out << "cannot be read (" << parsed.message << ")\n";
+            continue;
+        }
+        const QString content = lessonDigest(parsed.verbs);
+        const LessonSummary summary = book.summary(lesson, content);
+        if (summary.answers == 0) {
+            out << "not tested\n";
+            continue;
+        }
+        out << summary.wholeRuns << (summary.wholeRuns == 1 ? " test" : " tests");
+        if (summary.best)
+            out << ", best " << *summary.best << ", last " << *summary.last;
+        const QList<Verb> missed = onlyMissed(parsed.verbs, book.missedVerbs(lesson, content));
+        out << ", " << missed.size() << " to re-drill";
+        QStringList names;
+        for (const Verb &verb : missed)
+            names << formsText(formsOf(verb));
+        if (!names.isEmpty())
+            out << ": " << names.join(QStringLiteral(", "));
+        out << '\n';
+    }
+    return 0;
+}
+
+int writeCsv(RecordBook &book, const Options &options, const RecordsCommandContext &context)
+{
+    QString path = options.csvFile.isEmpty() ? defaultCsvName(options.name) : options.csvFile;
+    if (QFileInfo(path).isDir())
+        path += QLatin1Char('/') + defaultCsvName(options.name);
+    const QList<AnswerRow> rows = book.allAnswers();
+    const QByteArray bytes = answersCsv(rows, options.name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+        *context.err << path << ": " << file.errorString() << '\n';
+        return 1;
+    }
+    *context.out << rows.size() << " answers written to " << path << '\n';
+    return 0;
+}
+
+int reset(RecordBook &book, const Options &options, const RecordsCommandContext &context)
+{
+    if (!options.yes) {
+        if (!context.interactive) {
+            *context.err << "the records are emptied only with --yes when not asked at a terminal\n";
+            return 1;
+        }
+        *context.out << "Empty every record in " << book.path() << "? [y/N] ";
+        context.out->flush();
+        const QString answer = context.readAnswer ? context.readAnswer().trimmed().toLower() : QString();
+        if (answer != QLatin1String("y") && answer != QLatin1String("yes")) {
+            *context.out << "nothing changed\n";
+            return 1;
+        }
+    }
+    if (!book.reset()) {
+        *context.err << "the records could not be emptied\n";
+        return 1;
+    }
+    *context.out << "the records are empty\n";
+    return 0;
+}
+
+} // namespace
+
+QByteArray answersCsv(const QList<AnswerRow> &rows, const QString &name)
+{
+    QStringList lines{QStringLiteral("name,lesson,run,answered,present,past,participle,"
+                                     "typed present,typed past,typed participle,correct")};
+    for (const AnswerRow &row : rows) {
+        const QStringList fields{
+            name, QString::number(row.lesson),
+            row.kind == RunKind::WholeLesson ? QStringLiteral("whole lesson") : QStringLiteral("missed verbs"),
+            row.answeredAt, row.stored.present, row.stored.past, row.stored.participle,
+            row.typed.present, row.typed.past, row.typed.participle,
+            row.correct ? QStringLiteral("1") : QStringLiteral("0")};
+        QStringList cells;
+        for (const QString &field : fields)
+            cells << csvField(field);
+        lines << cells.join(QLatin1Char(','));
+    }
+    return QByteArray("\xEF\xBB\xBF") + (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+}
+
+QString defaultCsvName(const QString &name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("fukisoku-records.csv");
+    // The name is the learner's; only characters that cannot be in a file
+    // name are replaced.
+    QString safe = name;
+    safe.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]")), QStringLiteral("_"));
+    return QStringLiteral("fukisoku-records-%1.csv").arg(safe);
+}
+
+int runRecordsCommand(const QStringList &args, const RecordsCommandContext &context)
+{
+    const std::optional<Options> options = parseOptions(args);
+    if (!options) {
+        *context.err << "usage: fukisoku-lesson records [--csv [FILE] [--name NAME]] [--reset [--yes]]\n";
+        return 2;
+    }
+    if (!QFileInfo::exists(context.recordsPath) && !options->csv) {
+        // Nothing to print or empty; no file is made for it.
+        *context.out << "no records yet (" << context.recordsPath << ")\n";
+        return 0;
+    }
+    RecordBook book(context.recordsPath);
+    if (!book.isOn()) {
+        *context.err << "the records are off: " << book.offReason() << '\n';
+        return 1;
+    }
+    if (options->csv)
+        return writeCsv(book, *options, context);
+    if (options->reset)
+        return reset(book, *options, context);
+    return printRecords(book, context);
+}
