@@ -188,10 +188,20 @@ class Window:
             if (x, y) == (ox + left, oy + top):
                 at_place.append((node, (w, h) == (width, height)))
         exact = [node for node, same_size in at_place if same_size]
-        found = exact or [node for node, _ in at_place]
+        found = exact or [node for node, _ in at_place] or self._check_boxes_within(ox + left, oy + top, width, height)
         check(len(found) == 1, f"{len(found)} showing controls where {name} of the {self.kind} window goes")
         self.found[name] = found[0]
         return found[0]
+
+    def _check_boxes_within(self, left, top, width, height):
+        """A check box names for assistive tools only the box and its text,
+        which lie within the place of the control."""
+        def within(node):
+            x, y, w, h = extents(node)
+            return left <= x and top <= y and x + w <= left + width and y + h <= top + height
+
+        return [node for node in descendants(self.frame)
+                if showing(node) and role_of(node) == "check box" and within(node)]
 
     def is_showing(self, name):
         try:
