@@ -6,6 +6,9 @@
 # text is measured too: it pays the font costs that any Japanese window pays.
 # Runs under its own virtual X server; medians of interleaved runs.
 #
+# Then the menu with 10,000 recorded answers against the same menu with no
+# records file at all (removed before each run), interleaved.
+#
 #   bench/startup.sh [RUNS]      # default 15 runs of each
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,7 +17,7 @@ build=${BUILD_DIR:-build}
 
 if [ -z "${STARTUP_BENCH_IN_XVFB:-}" ]; then
     scripts/build >/dev/null
-    cmake --build "$build" --target bench_empty_window bench_text_window startup_probe >/dev/null
+    cmake --build "$build" --target bench_empty_window bench_text_window startup_probe bench_records >/dev/null
     # -noreset: the server must not reset between the runs' connections.
     STARTUP_BENCH_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$@"
 fi
@@ -24,6 +27,8 @@ settle=500
 programs=("$build/fukisoku" "$build/bench/bench_empty_window" "$build/bench/bench_text_window")
 results=$(mktemp -d)
 trap 'rm -rf "$results"' EXIT
+# Never a learner's real records: data folders of the benchmark's own.
+export XDG_DATA_HOME=$results/data
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
@@ -48,3 +53,18 @@ printf 'one line of Japanese text   %9.1f ms   %10d kB\n' "${ms[2]}" "${kb[2]}"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 printf 'menu / empty window         %9s      %10s\n' "$(ratio "${ms[0]}" "${ms[1]}")" "$(ratio "${kb[0]}" "${kb[1]}")"
 printf 'menu / Japanese text        %9s      %10s\n' "$(ratio "${ms[0]}" "${ms[2]}")" "$(ratio "${kb[0]}" "${kb[2]}")"
+
+# The records: no file against 10,000 answers over the six lessons.
+none=$results/records-none
+full=$results/records-full
+"$build/bench/bench_records" --fill "$full/fukisoku/records.sqlite3" 10000 "$build"
+for _ in $(seq "$runs"); do
+    rm -rf "$none"
+    XDG_DATA_HOME=$none "$probe" $settle "$build/fukisoku" 2>/dev/null >>"$results/none"
+    XDG_DATA_HOME=$full "$probe" $settle "$build/fukisoku" 2>/dev/null >>"$results/full"
+done
+none_ms=$(cut -d' ' -f1 "$results/none" | median)
+full_ms=$(cut -d' ' -f1 "$results/full" | median)
+printf 'menu, no records file        %9.1f ms   %10d kB\n' "$none_ms" "$(cut -d' ' -f2 "$results/none" | median)"
+printf 'menu, 10,000 answers         %9.1f ms   %10d kB\n' "$full_ms" "$(cut -d' ' -f2 "$results/full" | median)"
+printf 'difference                   %9.1f ms\n' "$(awk -v a="$full_ms" -v b="$none_ms" 'BEGIN { print a - b }')"

@@ -38,7 +38,22 @@ CREATE TABLE answers(
     correct INTEGER NOT NULL,
     answered TEXT NOT NULL);
 CREATE INDEX runs_by_lesson ON runs(lesson, content, id);
-CREATE INDEX answers_by_verb ON answers(lesson, content, present, past, participle, id);
+-- The latest answer of every verb, kept by the trigger below in the same
+-- transaction as the answer, so that the menu finds the verbs to re-drill
+-- without reading every answer.
+CREATE TABLE latest(
+    lesson INTEGER NOT NULL,
+    content TEXT NOT NULL,
+    present TEXT NOT NULL,
+    past TEXT NOT NULL,
+    participle TEXT NOT NULL,
+    correct INTEGER NOT NULL,
+    answer INTEGER NOT NULL,
+    PRIMARY KEY(lesson, content, present, past, participle)) WITHOUT ROWID;
+CREATE TRIGGER keep_latest AFTER INSERT ON answers BEGIN
+    INSERT INTO latest VALUES(NEW.lesson, NEW.content, NEW.present, NEW.past, NEW.participle, NEW.correct, NEW.id)
+        ON CONFLICT DO UPDATE SET correct = excluded.correct, answer = excluded.answer;
+END;
 PRAGMA user_version = 1;
 COMMIT;
 )";
@@ -72,7 +87,7 @@ int lessonNumber(const QString &lessonFile)
 
 QString summaryText(const LessonSummary &summary)
 {
-    if (summary.answers == 0 && !summary.best)
+    if (summary.verbsTested == 0 && !summary.best)
         return {};
     const QString redrill = QStringLiteral("復習 %1").arg(summary.toRedrill);
     if (!summary.best)
@@ -206,8 +221,8 @@ LessonSummary RecordBook::summary(int lesson, const QString &content)
     LessonSummary result;
     if (!isOn())
         return result;
-    result.answers = db.value("SELECT count(*) FROM answers WHERE lesson = ?1 AND content = ?2",
-                              {lesson, content}).toInt();
+    result.verbsTested = db.value("SELECT count(*) FROM latest WHERE lesson = ?1 AND content = ?2",
+                                  {lesson, content}).toInt();
     sqlite::Statement runs(db, "SELECT count(*), max(score) FROM runs "
                                "WHERE lesson = ?1 AND content = ?2 AND missed_only = 0 AND score IS NOT NULL");
     if (runs.bind({lesson, content}).next()) {
@@ -229,14 +244,11 @@ QList<VerbForms> RecordBook::missedVerbs(int lesson, const QString &content)
     QList<VerbForms> missed;
     if (!isOn())
         return missed;
-    // With max(id), SQLite takes the other bare columns from that same row:
-    // the latest answer of each verb.
-    sqlite::Statement latest(db, "SELECT present, past, participle, correct, max(id) FROM answers "
-                                 "WHERE lesson = ?1 AND content = ?2 GROUP BY present, past, participle");
+    sqlite::Statement latest(db, "SELECT present, past, participle FROM latest "
+                                 "WHERE lesson = ?1 AND content = ?2 AND correct = 0 ORDER BY answer");
     latest.bind({lesson, content});
     while (latest.next())
-        if (latest.integer(3) == 0)
-            missed.append({latest.text(0), latest.text(1), latest.text(2)});
+        missed.append({latest.text(0), latest.text(1), latest.text(2)});
     return missed;
 }
 
@@ -299,7 +311,7 @@ QList<AnswerRow> RecordBook::allAnswers()
 
 bool RecordBook::reset()
 {
-    if (isOn() && db.exec("BEGIN; DELETE FROM answers; DELETE FROM runs; COMMIT;"))
+    if (isOn() && db.exec("BEGIN; DELETE FROM latest; DELETE FROM answers; DELETE FROM runs; COMMIT;"))
         return true;
     db.exec("ROLLBACK");
     return false;

@@ -30,7 +30,7 @@ enum class RunKind { WholeLesson = 0, MissedVerbs = 1 };
 
 // What the menu shows of one lesson's current content.
 struct LessonSummary {
-    int answers = 0;             // answers ever recorded
+    int verbsTested = 0;         // verbs answered at least once
     int wholeRuns = 0;           // whole-lesson runs finished with a score
     std::optional<int> best;     // best score of those runs
     std::optional<int> last;     // score of the latest of them

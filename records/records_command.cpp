@@ -52,8 +52,8 @@ int printRecords(RecordBook &book, const RecordsCommandContext &context)
 {
     QTextStream &out = *context.out;
     for (int lesson = 1; lesson <= kLessons; ++lesson) {
-        const ParsedLesson parsed =
-            readLessonFile(QStringLiteral("%1/Data/fv%2.dat").arg(context.programFolder).arg(lesson));
+        // The lesson as the program would load it now.
+        const ParsedLesson parsed = readLessonFile(lessonPath(QStringLiteral("fv%1").arg(lesson)));
         out << "lesson " << lesson << ": ";
         if (parsed.outcome == ParsedLesson::Failed) {
             out << "cannot be read (" << parsed.message << ")\n";
@@ -61,7 +61,7 @@ int printRecords(RecordBook &book, const RecordsCommandContext &context)
         }
         const QString content = lessonDigest(parsed.verbs);
         const LessonSummary summary = book.summary(lesson, content);
-        if (summary.answers == 0) {
+        if (summary.verbsTested == 0) {
             out << "not tested\n";
             continue;
         }

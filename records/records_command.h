@@ -11,7 +11,6 @@
 // that a test can run it on a fixture.
 struct RecordsCommandContext {
     QString recordsPath;         // the records file
-    QString programFolder;       // whose Data/ holds the lessons as they are now
     bool interactive = false;    // standard input is a terminal
     std::function<QString()> readAnswer;  // one line from the learner
     QTextStream *out = nullptr;

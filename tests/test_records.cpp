@@ -1,5 +1,6 @@
 #include "records/records.h"
 #include "records/records_command.h"
+#include "core/shared_state.h"
 #include "lesson/lesson_writer.h"
 #include "testsupport.h"
 #include "records/sqlite.h"
@@ -72,7 +73,7 @@ private slots:
         QTest::addColumn<LessonSummary>("summary");
         QTest::addColumn<QString>("text");
         QTest::newRow("never tested") << LessonSummary{} << QString();
-        QTest::newRow("answers, no whole run finished") << LessonSummary{4, 0, {}, {}, 3} << QStringLiteral("復習 3");
+        QTest::newRow("verbs answered, no whole run finished") << LessonSummary{4, 0, {}, {}, 3} << QStringLiteral("復習 3");
         QTest::newRow("best score") << LessonSummary{20, 2, 82, 70, 3} << QStringLiteral("最高 82点・復習 3");
         QTest::newRow("nothing to re-drill") << LessonSummary{20, 1, 100, 100, 0} << QStringLiteral("最高 100点・復習 0");
     }
@@ -232,7 +233,7 @@ private slots:
         runTest(*book, 1, content, RunKind::MissedVerbs, {{kPut, true}});                                // 100, not counted
         runTest(*book, 1, content, RunKind::WholeLesson, {{kGo, true}, {kSee, false}, {kPut, true}}, false);  // left early
         const LessonSummary summary = book->summary(1, content);
-        QCOMPARE(summary, (LessonSummary{10, 2, 66, 66, 1}));
+        QCOMPARE(summary, (LessonSummary{3, 2, 66, 66, 1}));
         QCOMPARE(summaryText(summary), QStringLiteral("最高 66点・復習 1"));
         // A missed-verbs run alone gives no score.
         runTest(*book, 2, content, RunKind::MissedVerbs, {{kPut, false}});
@@ -341,6 +342,7 @@ private slots:
     {
         // A program folder whose lesson 2 is go, see, put.
         const QString program = dir.filePath(u"program"_s);
+        setProgramFolder(program);
         testsupport::writeFile(program + u"/Data/fv2.dat"_s,
                                testsupport::lessonFileBytes(plainLessonText({kGo, kSee, kPut})));
         QString outText, errText;
@@ -349,7 +351,7 @@ private slots:
         const auto run = [&](const QStringList &args, bool interactive = false) {
             outText.clear();
             errText.clear();
-            const int status = runRecordsCommand(args, {path, program, interactive, [&] { return answers.takeFirst(); },
+            const int status = runRecordsCommand(args, {path, interactive, [&] { return answers.takeFirst(); },
                                                         &out, &err});
             out.flush();
             err.flush();
@@ -390,6 +392,7 @@ private slots:
         QCOMPARE(RecordBook(path).allAnswers().size(), 0);
         QCOMPARE(run({u"--reset"_s, u"--yes"_s}), 0);
         QVERIFY(QFile::exists(path));
+        setProgramFolder(QString());
 
         // Records that cannot be opened are named, and left alone.
         QFile::remove(path + u"-wal"_s);

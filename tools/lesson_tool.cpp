@@ -121,7 +121,7 @@ int main(int argc, char *argv[])
     if (!args.isEmpty() && args[0] == QLatin1String("records")) {
         QTextStream in(stdin);
         const int status = runRecordsCommand(
-            args.mid(1), {RecordBook::defaultPath(), programFolder(), isatty(STDIN_FILENO) == 1,
+            args.mid(1), {RecordBook::defaultPath(), isatty(STDIN_FILENO) == 1,
                           [&in] { return in.readLine(); }, &out(), &err()});
         out().flush();
         return status;

@@ -1,0 +1,110 @@
+// The learner's records: how long recording one test answer takes (each in
+// a transaction of its own), in a database that already holds 10,000.
+//   build/bench/bench_records [ANSWERS]
+// With --fill it writes a records file for the start-up benchmark instead:
+//   build/bench/bench_records --fill FILE ANSWERS PROGRAM_FOLDER
+// (answers spread over the six lessons of PROGRAM_FOLDER as they are now, so
+// that the menu finds a record for each).
+
+#include "core/application_identity.h"
+#include "core/shared_state.h"
+#include "lesson/lesson_file.h"
+#include "records/records.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double nowMs()
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void report(const char *what, std::vector<double> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    const auto at = [&](double q) { return ms[size_t(q * double(ms.size() - 1) + 0.5)]; };
+    std::printf("%-44s n=%zu  median %.3f ms  p95 %.3f ms  min %.3f  max %.3f\n", what, ms.size(),
+                at(0.5), at(0.95), ms.front(), ms.back());
+}
+
+// `answers` answers in runs of 20 over the lessons of the program folder,
+// every fifth one wrong. Returns false when the records cannot be written.
+bool fill(RecordBook &book, int answers)
+{
+    QList<QList<Verb>> lessons;
+    for (int n = 1; n <= 6; ++n)
+        lessons.append(readLessonFile(lessonPath(QStringLiteral("fv%1").arg(n))).verbs);
+    for (int written = 0; written < answers;) {
+        const int lesson = written / 20 % 6;
+        const QList<Verb> &verbs = lessons[lesson];
+        if (verbs.isEmpty())
+            return false;
+        const qint64 run = book.startRun(lesson + 1, lessonDigest(verbs), RunKind::WholeLesson);
+        int correct = 0;
+        for (int i = 0; i < 20 && written < answers; ++i, ++written) {
+            const VerbForms stored = formsOf(verbs[i % verbs.size()]);
+            const bool right = written % 5 != 0;
+            correct += right;
+            if (!book.recordAnswer(run, stored, right ? stored : VerbForms{stored.present, QString(), QString()}, right))
+                return false;
+        }
+        book.finishRun(run, 20, correct, correct * 100 / 20);
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    setApplicationIdentity();
+    if (argc == 5 && QByteArray(argv[1]) == "--fill") {
+        setProgramFolder(QString::fromLocal8Bit(argv[4]));
+        RecordBook book(QString::fromLocal8Bit(argv[2]));
+        return book.isOn() && fill(book, QByteArray(argv[3]).toInt()) ? 0 : 1;
+    }
+
+    // Never a learner's real records: a data folder of its own.
+    QTemporaryDir dataHome;
+    qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
+    const int answers = argc > 1 ? QByteArray(argv[1]).toInt() : 2000;
+    // The built lessons: this program sits in bench/ of the build folder.
+    setProgramFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+    RecordBook book(RecordBook::defaultPath());
+    if (!book.isOn())
+        return 1;
+    const double fillStart = nowMs();
+    if (!fill(book, 10000)) {
+        std::fprintf(stderr, "cannot fill the records (are the lessons built in Data/ of the build folder?)\n");
+        return 1;
+    }
+    std::printf("10,000 answers written in %.0f ms\n", nowMs() - fillStart);
+
+    const VerbForms go{QStringLiteral("go"), QStringLiteral("went"), QStringLiteral("gone")};
+    const qint64 run = book.startRun(1, QStringLiteral("bench"), RunKind::WholeLesson);
+    std::vector<double> recordMs;
+    for (int i = 0; i < answers; ++i) {
+        const double start = nowMs();
+        book.recordAnswer(run, go, {QStringLiteral("goed"), QStringLiteral("went"), QString::number(i)}, false);
+        recordMs.push_back(nowMs() - start);
+    }
+    report("record one answer (10,000 already there)", recordMs);
+
+    std::vector<double> summaryMs;
+    for (int i = 0; i < 200; ++i) {
+        const double start = nowMs();
+        for (int lesson = 1; lesson <= 6; ++lesson)
+            book.summary(lesson, lessonDigest(readLessonFile(lessonPath(QStringLiteral("fv%1").arg(lesson))).verbs));
+        summaryMs.push_back(nowMs() - start);
+    }
+    report("the menu's six records (files read, digests)", summaryMs);
+    return 0;
+}
