@@ -11,7 +11,10 @@
 #include "lesson/lesson_file.h"
 #include "records/records.h"
 
-#include <QCoreApplication>
+#include "windows/application.h"
+#include "windows/menu_window.h"
+
+#include <QApplication>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -60,12 +63,23 @@ bool fill(RecordBook &book, int answers)
     return true;
 }
 
+// The menu built and painted once, with `records` (null: a program without them).
+double menuMs(RecordBook *records)
+{
+    const double start = nowMs();
+    FileDlg1 menu(records);
+    menu.grab();
+    return nowMs() - start;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    setApplicationIdentity();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    setUpApplication(app);
     if (argc == 5 && QByteArray(argv[1]) == "--fill") {
         setProgramFolder(QString::fromLocal8Bit(argv[4]));
         RecordBook book(QString::fromLocal8Bit(argv[2]));
@@ -106,5 +120,19 @@ int main(int argc, char *argv[])
         summaryMs.push_back(nowMs() - start);
     }
     report("the menu's six records (files read, digests)", summaryMs);
+
+    // The whole menu, built and painted, with these records, with an empty
+    // record book, and without records at all; interleaved.
+    QTemporaryDir emptyHome;
+    RecordBook empty(emptyHome.filePath(QStringLiteral("records.sqlite3")));
+    std::vector<double> fullMs, emptyMs, noneMs;
+    for (int i = 0; i < 100; ++i) {
+        fullMs.push_back(menuMs(&book));
+        emptyMs.push_back(menuMs(&empty));
+        noneMs.push_back(menuMs(nullptr));
+    }
+    report("menu built and painted, 10,000 answers", fullMs);
+    report("menu built and painted, no answers", emptyMs);
+    report("menu built and painted, no records", noneMs);
     return 0;
 }

@@ -5,7 +5,7 @@ sound that reaches the sound server)."""
 
 import time
 
-from harness import (Atspi, GLib, ScenarioFailure, check, extents, has_state, lesson, log, name_of, showing,
+from harness import (Atspi, GLib, ScenarioFailure, check, descendants, extents, has_state, lesson, log, name_of, role_of, showing,
                      spoken, wait_for)
 
 LESSON_CAPTIONS = ["不規則動詞　１", "不規則動詞　２", "不規則動詞　３",
@@ -358,6 +358,8 @@ def test_scenario(session, build_dir):
             wait_for("the focus back in Text1", lambda: name_of(test.focused()) == HEADINGS[0], 5)
         if number == 3:
             session.screenshot("three-answers")
+        if number == wrong_questions[0]:
+            show_tooltip(session, test, entry, typed_answer(typed))
         session.wait_quiet()
 
     score = 100 * correct_count // count
@@ -431,6 +433,21 @@ def test_scenario(session, build_dir):
     status = session.wait_exit()
     check_equal(status, 0, "the exit status after 終了 (Alt+E) in the menu")
     check("records are off" not in session.program_errors(), "the records were off")
+
+
+def show_tooltip(session, window, name, text):
+    """Rests the mouse on a control until its tooltip shows `text`, takes a
+    picture, and moves the mouse away again."""
+    x, y, w, h = extents(window.control(name))
+    session.xdotool("mousemove", "--sync", str(x + w // 2), str(y + h // 2))
+
+    def tooltip():
+        return any(role_of(node) != "frame" and (name_of(node) == text or any(name_of(n) == text for n in descendants(node)))
+                   for node in session.top_levels())
+
+    wait_for(f"the tooltip {text!r}", tooltip, 5)
+    session.screenshot("tooltip")
+    session.xdotool("mousemove", "--sync", "1200", "1000")
 
 
 def description_of(node):
