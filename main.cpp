@@ -1,3 +1,4 @@
+#include "audio/vbmp3.h"
 #include "records/records.h"
 #include "windows/application.h"
 #include "windows/window_switcher.h"
@@ -14,5 +15,10 @@ int main(int argc, char *argv[])
     WindowSwitcher switcher(&records);
     QObject::connect(&switcher, &WindowSwitcher::ended, &app, &QCoreApplication::quit);
     switcher.showMenu();
-    return app.exec();
+    const int status = app.exec();
+    // However the program ends (終了, a window's frame), the event loop ends
+    // first; the sound device, kept open across every return to the menu,
+    // closes here.
+    audio::closeSoundDevice();
+    return status;
 }

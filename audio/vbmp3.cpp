@@ -43,10 +43,14 @@ struct DeviceCounters {
 class Player
 {
 public:
-    ~Player() { release(); }
+    ~Player() { closeDevice(); }
 
+    // Begins a cycle of the component. The device is opened by the first
+    // start only and kept: opening and closing it costs tens of milliseconds
+    // (much more with some sound servers) on every return to the menu.
     void start()
     {
+        released = false;
         if (ready)
             return;
         ready = true;
@@ -76,8 +80,17 @@ public:
         SDL_PauseAudioDevice(device, 0);  // runs from now on, silent while nothing sounds
     }
 
+    // Ends the cycle: stops what sounds and forgets what is open. The device
+    // keeps running, handed silence, until closeDevice().
     void release()
     {
+        close();
+        released = true;
+    }
+
+    void closeDevice()
+    {
+        released = true;
         if (device != 0) {
             SDL_CloseAudioDevice(device);  // joins the audio thread
             device = 0;
@@ -116,7 +129,7 @@ public:
     // Starts the opened sound from its beginning, replacing whatever sounds.
     void play()
     {
-        if (opened)
+        if (opened && !released)
             handOver(opened.get());
     }
 
@@ -209,7 +222,8 @@ private:
         std::fprintf(stderr, "fukisoku: no sound device (%s); sounds are silent\n", SDL_GetError());
     }
 
-    bool ready = false;
+    bool ready = false;     // the device has been asked for
+    bool released = true;   // outside a cycle: from vbmp3_free to vbmp3_init
     bool audioSubsystem = false;
     SDL_AudioDeviceID device = 0;
     SDL_AudioSpec deviceFormat{};
@@ -284,6 +298,11 @@ namespace audio {
 void playBeepTone()
 {
     player().playTone();
+}
+
+void closeSoundDevice()
+{
+    player().closeDevice();
 }
 
 CallRecorder::CallRecorder()

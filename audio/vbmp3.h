@@ -18,7 +18,9 @@
 // - vbmp3_close and vbmp3_play are harmless with nothing open.
 // - After vbmp3_free the program calls nothing but vbmp3_init.
 // Before vbmp3_init (and after vbmp3_free) open still reports whether the file
-// decodes, and nothing sounds.
+// decodes, and nothing sounds. vbmp3_free stops the sound and ends the cycle
+// but keeps the device, so that returning to the menu does not wait for it
+// to close; audio::closeSoundDevice closes it once, when the program ends.
 
 // The record handed to vbmp3_open (272 bytes). The caller zero-fills a fresh
 // one for every call and never reads what the component writes into it.
@@ -50,6 +52,10 @@ namespace audio {
 // in place of whatever sounds; silent without a device. The system beep of a
 // failed cue, where the desktop has no bell.
 void playBeepTone();
+
+// Closes the sound device that vbmp3_init opened, once, at the end of the
+// program. A later vbmp3_init would open it again.
+void closeSoundDevice();
 
 // One call into the component (or a system beep), as a test sees it.
 struct Call {

@@ -104,6 +104,7 @@ private slots:
         QVERIFY(!PlayCue(QStringLiteral("no.mp3")));
         QTRY_COMPARE_WITH_TIMEOUT(testing::framesHandedToDevice() - again, toneFrames, 5000);
         vbmp3_free();
+        audio::closeSoundDevice();
 
         // Without a device the beep is silent and harmless.
         QVERIFY(!PlayCue(QStringLiteral("OK.mp3")));

@@ -1,7 +1,8 @@
 // Long use: 1,000 rounds (300 under the sanitizers) of menu → flash cards →
 // menu → practice → menu → test → menu through the window switcher, on the
-// built lessons and sounds. Every menu initialises the sound component afresh
-// and every drill speaks and sounds its cues before it releases it again.
+// built lessons and sounds. Every menu begins a new cycle of the sound
+// component and every drill speaks and sounds its cues before it releases it
+// again; the one sound device stays open through all of it.
 // Memory after the last round must stay within 2 MB of what it was after
 // round 100, once every cache has filled. In the sanitizer build
 // LeakSanitizer checks at exit that nothing leaked.

@@ -235,6 +235,9 @@ private slots:
         QCOMPARE(testing::framesHandedToDevice(), afterClose);
     }
 
+    // Free stops the sound at once but keeps the device running, so that a
+    // return to the menu does not wait for it to close; nothing sounds again
+    // until the next init, even a file opened and played in between.
     void freeWhileSoundingThenInitAgain()
     {
         QCOMPARE(open(fixture("tone-16k-mono.mp3")), 1);
@@ -242,7 +245,12 @@ private slots:
         vbmp3_play();
         QTRY_VERIFY_WITH_TIMEOUT(testing::framesHandedToDevice() > first, 5000);
         vbmp3_free();
-        QVERIFY(!testing::hasDevice());
+        QVERIFY(testing::hasDevice());
+        const std::int64_t afterFree = testing::framesHandedToDevice();
+        QCOMPARE(open(fixture("tone-44k-mono.mp3")), 1);
+        vbmp3_play();
+        QVERIFY(deviceAskedAgain());
+        QCOMPARE(testing::framesHandedToDevice(), afterFree);
 
         vbmp3_init();
         vbmp3_init();  // a second init changes nothing
@@ -257,7 +265,7 @@ private slots:
     // (SDL takes over signals it finds at their default unless told not to).
     void leavesTheStopSignalsAlone()
     {
-        vbmp3_free();
+        audio::closeSoundDevice();
         struct sigaction defaultAction {}, testTerm {}, testInt {};
         defaultAction.sa_handler = SIG_DFL;
         sigaction(SIGTERM, &defaultAction, &testTerm);
@@ -272,10 +280,23 @@ private slots:
 
     // Before init and after free, open still tells a good file from a bad
     // one and nothing sounds; nothing crashes.
+    void callsOutsideInitAndFree_data()
+    {
+        QTest::addColumn<bool>("deviceClosed");
+        QTest::addRow("after free") << false;
+        QTest::addRow("after the device closed") << true;
+    }
     void callsOutsideInitAndFree()
     {
+        QFETCH(bool, deviceClosed);
         vbmp3_free();
         vbmp3_free();
+        if (deviceClosed) {
+            audio::closeSoundDevice();
+            audio::closeSoundDevice();
+        }
+        QCOMPARE(testing::hasDevice(), !deviceClosed);
+        const std::int64_t before = testing::framesHandedToDevice();
         vbmp3_close();
         vbmp3_play();
         QCOMPARE(open(fixture("tone-44k-mono.mp3")), 1);
@@ -283,6 +304,9 @@ private slots:
         QCOMPARE(open(fixture("missing.mp3")), 0);
         QCOMPARE(vbmp3_open(nullptr, nullptr), 0);
         vbmp3_close();
+        if (!deviceClosed)
+            QVERIFY(deviceAskedAgain());
+        QCOMPARE(testing::framesHandedToDevice(), before);
         vbmp3_init();
         QVERIFY(testing::hasDevice());
     }
@@ -291,7 +315,7 @@ private slots:
     // never turns into a beep for want of a device.
     void withoutADeviceFilesStillOpen()
     {
-        vbmp3_free();
+        audio::closeSoundDevice();
         const QByteArray driver = qgetenv("SDL_AUDIODRIVER");
         qputenv("SDL_AUDIODRIVER", "no-such-driver");
         vbmp3_init();
@@ -301,6 +325,7 @@ private slots:
         const int missing = open(fixture("missing.mp3"));
         vbmp3_close();
         vbmp3_free();
+        audio::closeSoundDevice();
         qputenv("SDL_AUDIODRIVER", driver);
         vbmp3_init();
 

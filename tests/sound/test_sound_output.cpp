@@ -165,6 +165,7 @@ private slots:
     void cleanupTestCase()
     {
         vbmp3_free();
+        audio::closeSoundDevice();  // while its server still runs
         stop(recorder);
         stop(server);
     }
