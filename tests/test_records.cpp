@@ -286,7 +286,7 @@ private slots:
             random[i] = char((i * 7919 + 13) % 251);
         QTest::newRow("random bytes") << random << -1;
         QTest::newRow("a text file") << QByteArray("my notes\n") << -1;
-        QTest::newRow("cut inside the header") << QByteArray("SQLite format 3\0\x10\0\x02\x02", 22) << -1;
+        QTest::newRow("cut inside the header") << QByteArray("SQLite format 3\0\x10\0\x02\x02", 20) << -1;
         QTest::newRow("newer schema") << QByteArray() << RecordBook::kSchemaVersion + 1;
         QTest::newRow("another program's database") << QByteArray() << 0;
     }
