@@ -13,8 +13,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import Session, log  # noqa: E402
 from scenarios import SCENARIOS  # noqa: E402
 from own_lesson import own_lesson_scenario  # noqa: E402
+from input_method import input_method_scenario  # noqa: E402
 
-SCENARIOS = {**SCENARIOS, "own_lesson": own_lesson_scenario}
+SCENARIOS = {**SCENARIOS, "own_lesson": own_lesson_scenario, "input_method": input_method_scenario}
 
 
 def main():
