@@ -3,7 +3,11 @@
 # the menu window is mapped, and its peak resident memory half a second later
 # (its first paint done), next to the same figures for an empty Qt window, as
 # ratios (target: 1.3 at most on both). A window with one line of Japanese
-# text is measured too: it pays the font costs that any Japanese window pays.
+# text is measured too: it pays the font costs that any Japanese window pays;
+# and a main window with a menu bar and one label of Japanese text, the
+# nearest thing to the menu that has nothing of ours (target: 1.3 at most).
+# The program runs with a private PulseAudio server (a null sink), as on a
+# desktop with a sound server.
 # Runs under its own virtual X server; medians of interleaved runs.
 #
 # Then the menu with 10,000 recorded answers against the same menu with no
@@ -17,18 +21,32 @@ build=${BUILD_DIR:-build}
 
 if [ -z "${STARTUP_BENCH_IN_XVFB:-}" ]; then
     scripts/build >/dev/null
-    cmake --build "$build" --target bench_empty_window bench_text_window startup_probe bench_records >/dev/null
+    cmake --build "$build" --target bench_empty_window bench_text_window bench_label_menu_window startup_probe bench_records >/dev/null
     # -noreset: the server must not reset between the runs' connections.
     STARTUP_BENCH_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$@"
 fi
 
 probe=$build/bench/startup_probe
 settle=500
-programs=("$build/fukisoku" "$build/bench/bench_empty_window" "$build/bench/bench_text_window")
+programs=("$build/fukisoku" "$build/bench/bench_empty_window" "$build/bench/bench_text_window"
+          "$build/bench/bench_label_menu_window")
 results=$(mktemp -d)
-trap 'rm -rf "$results"' EXIT
+pulse=
+cleanup() {
+    [ -n "$pulse" ] && kill "$pulse" 2>/dev/null && wait "$pulse" 2>/dev/null
+    rm -rf "$results"
+}
+trap cleanup EXIT
 # Never a learner's real records: data folders of the benchmark's own.
-export XDG_DATA_HOME=$results/data
+socket=$results/native
+HOME=$results XDG_RUNTIME_DIR=$results XDG_CONFIG_HOME=$results PULSE_SERVER= \
+    pulseaudio -n --daemonize=no --system=no --use-pid-file=no --exit-idle-time=-1 \
+    --disallow-exit --disable-shm=yes --log-target=stderr --log-level=error \
+    -L "module-null-sink sink_name=bench rate=48000" \
+    -L "module-native-protocol-unix auth-anonymous=1 socket=$socket" 2>/dev/null &
+pulse=$!
+for _ in $(seq 100); do [ -S "$socket" ] && break; sleep 0.05; done
+export SDL_AUDIODRIVER=pulseaudio PULSE_SERVER=unix:$socket XDG_DATA_HOME=$results/data
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
@@ -50,9 +68,11 @@ printf 'medians of %d runs            until mapped   peak resident\n' "$runs"
 printf 'fukisoku (menu)             %9.1f ms   %10d kB\n' "${ms[0]}" "${kb[0]}"
 printf 'empty Qt window             %9.1f ms   %10d kB\n' "${ms[1]}" "${kb[1]}"
 printf 'one line of Japanese text   %9.1f ms   %10d kB\n' "${ms[2]}" "${kb[2]}"
+printf 'label and menu bar          %9.1f ms   %10d kB\n' "${ms[3]}" "${kb[3]}"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 printf 'menu / empty window         %9s      %10s\n' "$(ratio "${ms[0]}" "${ms[1]}")" "$(ratio "${kb[0]}" "${kb[1]}")"
 printf 'menu / Japanese text        %9s      %10s\n' "$(ratio "${ms[0]}" "${ms[2]}")" "$(ratio "${kb[0]}" "${kb[2]}")"
+printf 'menu / label and menu bar   %9s      %10s\n' "$(ratio "${ms[0]}" "${ms[3]}")" "$(ratio "${kb[0]}" "${kb[3]}")"
 
 # The records: no file against 10,000 answers over the six lessons.
 none=$results/records-none
