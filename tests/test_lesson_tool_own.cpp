@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -233,6 +235,26 @@ private slots:
         QVERIFY2(run.err.contains(userFolder + u"/MDA/"_s + soundFileName(u"go.mp3"_s) + u": does not decode"_s),
                  qPrintable(run.err));
         QVERIFY2(run.err.contains(systemFolder + u"/Data/fv4.dat"_s), qPrintable(run.err));
+    }
+
+    void namedPipesAreRefusedWithoutWaiting()
+    {
+        const QString pipe = work.path() + u"/pipe"_s;
+        QFile::remove(pipe);
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const Run imported = tool({u"import"_s, pipe, u"--lesson"_s, u"1"_s});
+        QCOMPARE(imported.status, 1);
+        QVERIFY2(imported.err.contains(u"cannot read it as a file; nothing written"_s), qPrintable(imported.err));
+        QCOMPARE(tool({u"add-sound"_s, u"weave"_s, pipe}).status, 1);
+        QVERIFY(!QFile::exists(userLesson(1)));
+
+        // In a user's MDA, in place of a word of the lessons, it is named by check.
+        const QString goFile = userFolder + u"/MDA/"_s + soundFileName(u"go.mp3"_s);
+        QVERIFY(QDir().mkpath(userFolder + u"/MDA"_s));
+        QCOMPARE(::mkfifo(QFile::encodeName(goFile).constData(), 0600), 0);
+        const Run checked = tool({u"check"_s, testsupport::builtProgramFolder()});
+        QCOMPARE(checked.status, 1);
+        QVERIFY2(checked.err.contains(goFile + u": not a regular file"_s), qPrintable(checked.err));
     }
 
     void validateAppliesTheRulesToASource()

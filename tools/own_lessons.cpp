@@ -5,6 +5,7 @@
 #include "audio/sound_check.h"
 #include "core/application_identity.h"
 #include "core/data_folders.h"
+#include "core/regular_file.h"
 #include "core/shared_state.h"
 #include "lesson/lesson_file.h"
 #include "lesson/lesson_rules.h"
@@ -27,6 +28,7 @@ namespace {
 
 constexpr int kLessons = 6;
 constexpr qint64 kMaxTableBytes = 1024 * 1024;  // far more than 20 rows of any export
+constexpr qint64 kMaxSoundBytes = 8 * 1024 * 1024;  // 15 s at any MP3 bit rate is under 1 MB
 
 QTextStream &out()
 {
@@ -38,6 +40,16 @@ QTextStream &err()
 {
     static QTextStream stream(stderr);
     return stream;
+}
+
+// At most `limit` bytes of the regular file at `path`; nothing for anything
+// else (a folder, a named pipe, a device), which is never waited on.
+std::optional<QByteArray> readRegularFile(const QString &path, qsizetype limit)
+{
+    const OpenedFile file = openRegularFile(QFile::encodeName(path).constData());
+    if (file.problem != OpenedFile::None)
+        return std::nullopt;
+    return readAtMost(file.descriptor.get(), limit);
 }
 
 int fail(const QString &message)
@@ -201,12 +213,12 @@ int speakWords(const QStringList &words, const QString &folder)
     for (const QString &word : speakable) {
         const QString made = work.path() + u'/' + word + QStringLiteral(".mp3");
         const QString path = folder + QStringLiteral("/MDA/") + soundFileName(word + QStringLiteral(".mp3"));
-        QFile file(made);
-        if (!audio::decodeMp3File(QFile::encodeName(made).constData()) || !file.open(QIODevice::ReadOnly)) {
+        const std::optional<QByteArray> bytes = readRegularFile(made, kMaxSoundBytes);
+        if (!audio::decodeMp3File(QFile::encodeName(made).constData()) || !bytes) {
             err() << "the pronunciation of \"" << word << "\" did not come out; it stays silent\n";
             continue;
         }
-        const QString fault = writeWhole(path, file.readAll());
+        const QString fault = writeWhole(path, *bytes);
         if (!fault.isEmpty()) {
             err() << fault << '\n';
             continue;
@@ -280,10 +292,10 @@ int import(const Options &options)
     if (folder.isEmpty())
         return fail(QStringLiteral("there is no system data folder"));
 
-    QFile in(source);
-    if (!QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("%1: cannot read it (%2)").arg(source, in.errorString()));
-    const QByteArray bytes = in.read(kMaxTableBytes + 1);
+    const std::optional<QByteArray> read = readRegularFile(source, kMaxTableBytes + 1);
+    if (!read)
+        return fail(QStringLiteral("%1: cannot read it as a file; nothing written").arg(source));
+    const QByteArray &bytes = *read;
     if (bytes.size() > kMaxTableBytes)
         return fail(QStringLiteral("%1: over %2 bytes, far too long for a lesson; nothing written")
                         .arg(source)
@@ -376,11 +388,19 @@ int addSound(const Options &options)
     const QString folder = targetFolder(options.system);
     if (folder.isEmpty())
         return fail(QStringLiteral("there is no system data folder"));
-    QFile in(mp3);
-    if (!audio::decodeMp3File(QFile::encodeName(mp3).constData()) || !in.open(QIODevice::ReadOnly))
+    const QByteArray mp3Name = QFile::encodeName(mp3);
+    if (!audio::decodeMp3File(mp3Name.constData()))
         return fail(QStringLiteral("%1: no MP3 sound in it; nothing stored").arg(mp3));
+    const double seconds = audio::mp3FileSeconds(mp3Name.constData()).value_or(0);
+    if (seconds > audio::kMaxSoundSeconds)
+        return fail(QStringLiteral("%1: lasts %2 s, and a word plays at most %3 s; nothing stored")
+                        .arg(mp3, QString::number(seconds, 'f', 1))
+                        .arg(audio::kMaxSoundSeconds));
+    const std::optional<QByteArray> bytes = readRegularFile(mp3, kMaxSoundBytes + 1);
+    if (!bytes || bytes->size() > kMaxSoundBytes)
+        return fail(QStringLiteral("%1: cannot read it whole; nothing stored").arg(mp3));
     const QString path = folder + QStringLiteral("/MDA/") + soundFileName(word + QStringLiteral(".mp3"));
-    const QString fault = writeWhole(path, in.readAll());
+    const QString fault = writeWhole(path, *bytes);
     if (!fault.isEmpty())
         return fail(fault);
     out() << "\"" << word << "\" is spoken from " << path << '\n';
@@ -392,10 +412,10 @@ int validate(const Options &options)
     if (options.words.size() != 1 || options.lesson != 0)
         return fail(QStringLiteral("usage: fukisoku-lesson validate PLAIN.txt"));
     const QString &source = options.words[0];
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("%1: %2").arg(source, in.errorString()));
-    QString text = QString::fromUtf8(in.readAll());
+    const std::optional<QByteArray> bytes = readRegularFile(source, kMaxTableBytes);
+    if (!bytes)
+        return fail(QStringLiteral("%1: cannot read it as a file").arg(source));
+    QString text = QString::fromUtf8(*bytes);
     if (text.endsWith(u'\n'))
         text.chop(1);
     const QStringList lines = text.isEmpty() ? QStringList() : text.split(u'\n');
@@ -481,7 +501,15 @@ QStringList ownFolderProblems(const QString &programFolder)
             if (!audio::decodeMp3File(QFile::encodeName(file.filePath()).constData()))
                 problems << QStringLiteral("%1: does not decode as MP3").arg(file.filePath());
     }
-    // Every word of the lessons in effect is heard from somewhere.
+    // The words of the lessons in effect: a file of one of them in a folder
+    // in front is the one that plays, so it must play whole.
+    QList<Verb> verbsInEffect;
+    for (int n = 1; n <= kLessons; ++n)
+        verbsInEffect << readLessonFile(lessonLocation(folders, programFolder, lessonFileName(n))).verbs;
+    for (const QString &folder : folders)
+        problems << unplayableSoundFiles(folder + QStringLiteral("/MDA"), wordsOf(verbsInEffect));
+
+    // Every word of a teacher's lesson is heard from somewhere.
     for (int n = 1; n <= kLessons; ++n) {
         const QString path = lessonLocation(folders, programFolder, lessonFileName(n));
         if (path != programFolder + QStringLiteral("/Data/") + lessonFileName(n) + QStringLiteral(".dat")) {
