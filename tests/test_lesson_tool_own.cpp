@@ -155,7 +155,8 @@ private slots:
 
         Run removed = tool({u"import"_s, u"--lesson"_s, u"5"_s, u"--remove"_s});
         QCOMPARE(removed.status, 0);
-        QVERIFY2(removed.out.contains(u"The records of lesson 5 start afresh"_s), qPrintable(removed.out));
+        QVERIFY2(removed.out.contains(u"The records of lesson 5 start afresh, or go on from those it had"_s),
+                 qPrintable(removed.out));
         QVERIFY(tool({u"list"_s}).out.contains(u"lesson 5: the system's, "_s + systemFolder));
 
         QCOMPARE(tool({u"--lesson"_s, u"5"_s, u"--remove"_s, u"--system"_s}).status, 0);

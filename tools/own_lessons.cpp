@@ -141,9 +141,17 @@ QString writeWhole(const QString &path, const QByteArray &bytes)
     return QString();
 }
 
+// Records are kept for a lesson's verbs, not its number.
 QString recordsNote(int lesson)
 {
     return QStringLiteral("The records of lesson %1 start afresh: they belong to the verbs of a lesson.\n")
+        .arg(lesson);
+}
+
+QString recordsAfterRemoveNote(int lesson)
+{
+    return QStringLiteral("The records of lesson %1 start afresh, or go on from those it had with these "
+                          "verbs before: they belong to the verbs of a lesson.\n")
         .arg(lesson);
 }
 
@@ -274,7 +282,7 @@ int remove(const Options &options)
     const QString now = lessonInEffect(options.lesson);
     out() << "Removed " << path << ".\nLesson " << options.lesson << " is " << originOf(now) << " again: " << now
           << '\n'
-          << recordsNote(options.lesson);
+          << recordsAfterRemoveNote(options.lesson);
     return 0;
 }
 
