@@ -12,6 +12,8 @@
 // Promises the windows rely on:
 // - vbmp3_open returns 1 when the file exists and decodes, 0 otherwise;
 //   with no sound device at all it still returns 1 and playing is silent.
+//   It holds and plays at most the first 15 s of a longer file, and gives 0
+//   at once for a named pipe or a device, never waiting on it.
 // - vbmp3_play starts the opened sound and returns at once.
 // - vbmp3_open while a file is open or still sounding makes the new file the
 //   one that plays.
