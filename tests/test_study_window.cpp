@@ -268,59 +268,25 @@ private slots:
         QCOMPARE(box(window, column)->text(), text);
     }
 
-    // A correct form sounds the cue, then the emptying of each box that held
-    // text runs that box's own check nested inside, then the outer length
-    // check runs. A box that is already empty does not change, so it runs nothing.
-    void checksNestInsideCorrectForm_data()
+    // A right form empties every box before the first box is measured. With
+    // "no.mp3" missing an over-long first box beeps and keeps its text; a right
+    // past form then sounds the OK cue once and nothing more: no beep from a
+    // first box measured before it was emptied.
+    void rightFormEmptiesTheBoxesBeforeMeasuringTheFirst()
     {
-        QTest::addColumn<QString>("text1");
-        QTest::addColumn<QString>("text3");
-        QTest::addColumn<QStringList>("expected");
-
-        const QStringList cue = okCue();
-        QTest::newRow("other boxes hold text")
-            << u"g"_s << u"gon"_s
-            << QStringList{u"check Text2"_s} + cue
-                   + QStringList{u"check Text1"_s, u"length"_s, u"check Text2"_s, u"length"_s,
-                                 u"check Text3"_s, u"length"_s, u"length"_s};
-        QTest::newRow("other boxes empty")
-            << QString() << QString()
-            << QStringList{u"check Text2"_s} + cue
-                   + QStringList{u"check Text2"_s, u"length"_s, u"length"_s};
-    }
-    void checksNestInsideCorrectForm()
-    {
-        QFETCH(QString, text1);
-        QFETCH(QString, text3);
-        QFETCH(QStringList, expected);
         loadLesson({kGo});
+        removeSound(u"no.mp3"_s);
         TStudy window;
         window.show();
-        QTest::keyClicks(box(window, Present), text1);
-        QTest::keyClicks(box(window, Participle), text3);
+        QTest::keyClicks(box(window, Present), u"abcdef"_s);
+        QCOMPARE(calls(), (QStringList{u"close"_s, openOf(u"no.mp3"_s, 0), u"beep"_s}));
+        QCOMPARE(box(window, Present)->text(), u"abcdef"_s);
+        QTest::keyClicks(box(window, Participle), u"gon"_s);
         QTest::keyClicks(box(window, Past), u"wen"_s);
         recorder->clear();
 
-        // One timeline of checks and sound calls.
-        QStringList log;
-        qsizetype logged = 0;
-        auto takeCalls = [&] {
-            const QStringList all = calls();
-            log << all.mid(logged);
-            logged = all.size();
-        };
-        connect(&window, &TStudy::typingChecked, this, [&](int column) {
-            takeCalls();
-            log << u"check "_s + kBoxNames[column];
-        });
-        connect(&window, &TStudy::inputLengthChecked, this, [&] {
-            takeCalls();
-            log << u"length"_s;
-        });
-
         QTest::keyClick(box(window, Past), 't');
-        takeCalls();
-        QCOMPARE(log, expected);
+        QCOMPARE(calls(), okCue());
         for (int column = 0; column < 3; ++column)
             QVERIFY(box(window, column)->text().isEmpty());
     }

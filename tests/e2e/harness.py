@@ -175,11 +175,19 @@ class Window:
 
     def control(self, name):
         """The showing control at the place where the layout puts `name`."""
+        found = self.showing_at_place(name)
+        check(len(found) == 1, f"{len(found)} showing controls where {name} of the {self.kind} window goes")
+        self.found[name] = found[0]
+        return found[0]
+
+    def showing_at_place(self, name):
+        """The showing controls at the place of `name` (the one of its size
+        when there are several)."""
         left, top, width, height = self.layout.controls[name]
         ox, oy = self.client_origin()
         known = self.found.get(name)
         if known is not None and showing(known) and extents(known)[:2] == (ox + left, oy + top):
-            return known
+            return [known]
         at_place = []
         for node in descendants(self.frame):
             if not showing(node) or role_of(node) == "filler":
@@ -188,10 +196,7 @@ class Window:
             if (x, y) == (ox + left, oy + top):
                 at_place.append((node, (w, h) == (width, height)))
         exact = [node for node, same_size in at_place if same_size]
-        found = exact or [node for node, _ in at_place] or self._check_boxes_within(ox + left, oy + top, width, height)
-        check(len(found) == 1, f"{len(found)} showing controls where {name} of the {self.kind} window goes")
-        self.found[name] = found[0]
-        return found[0]
+        return exact or [node for node, _ in at_place] or self._check_boxes_within(ox + left, oy + top, width, height)
 
     def _check_boxes_within(self, left, top, width, height):
         """A check box names for assistive tools only the box and its text,
@@ -204,11 +209,12 @@ class Window:
                 if showing(node) and role_of(node) == "check box" and within(node)]
 
     def is_showing(self, name):
-        try:
-            self.control(name)
-            return True
-        except ScenarioFailure:
-            return False
+        """Whether `name` shows: nothing at its place is "no"; a lookup that
+        goes wrong (no window, no such control, several at its place) fails
+        the scenario rather than pass for "no"."""
+        found = self.showing_at_place(name)
+        check(len(found) <= 1, f"{len(found)} showing controls where {name} of the {self.kind} window goes")
+        return len(found) == 1
 
     def text(self, name):
         return text_of(self.control(name))
