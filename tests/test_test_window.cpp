@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -412,26 +413,24 @@ private slots:
         QCOMPARE(typedInto->text(), text);
     }
 
-    // An input method confirms its conversion with Enter and hands the box the
-    // text as an input method event: the box takes it and nothing is marked.
-    void inputMethodCommitDoesNotMark()
+    // The answer boxes take no input method: asked as Qt asks the focused
+    // widget before it hands a key to one, each says no, so no conversion
+    // stands between the learner's keys and the marking (Enter marks at once).
+    void answerBoxesTakeNoInputMethod()
     {
         loadLesson(numberedVerbs(2));
-        audio::CallRecorder recorder;
         auto window = openWindow();
-        QLineEdit *first = box(*window, 1);
-        first->setFocus();
-
-        QInputMethodEvent composing(QStringLiteral("ｐｒｅｓｅｎｔ"), {});
-        QApplication::sendEvent(first, &composing);
-        QInputMethodEvent commit;
-        commit.setCommitString(QStringLiteral("present"));
-        QApplication::sendEvent(first, &commit);
-
-        QCOMPARE(first->text(), QStringLiteral("present"));
-        QCOMPARE(questionLabel(*window), QStringLiteral(" 1)"));
-        QVERIFY(recorder.calls().isEmpty());
-        QVERIFY(!entry(*window, 0)->isVisible());
+        for (int n = 1; n <= 3; ++n) {
+            QLineEdit *answerBox = box(*window, n);
+            answerBox->setFocus();
+            QInputMethodQueryEvent query(Qt::ImEnabled | Qt::ImHints);
+            QApplication::sendEvent(answerBox, &query);
+            QVERIFY2(!query.value(Qt::ImEnabled).toBool(), qPrintable(answerBox->objectName()));
+        }
+        fillBoxes(*window, WordTable(Present, 1), WordTable(Past, 1), WordTable(Participle, 1));
+        QTest::keyClick(box(*window, 1), Qt::Key_Return);
+        QCOMPARE(questionLabel(*window), QStringLiteral(" 2)"));
+        QCOMPARE(entry(*window, 0)->text(), entryFor(1, true));
     }
 
     void cancelEmptiesTheBoxesOnly()
