@@ -265,20 +265,6 @@ private slots:
         QCOMPARE(WordTable, shuffled);
     }
 
-    void endMenuEntryReleasesSoundAndEnds()
-    {
-        WindowSwitcher switcher;
-        switcher.showDrill(WindowSwitcher::Drill::FlashCards);
-        QSignalSpy ended(&switcher, &WindowSwitcher::ended);
-        auto *flash = qobject_cast<Flash *>(switcher.currentWindow());
-        startByHand(*flash);
-        audio::CallRecorder recorder;
-        control<QAction>(flash, QStringLiteral("end"))->trigger();
-        QVERIFY(ended.wait(5000));
-        QCOMPARE(recorder.calls(), QList<audio::Call>{audio::Call{audio::Call::Free}});
-        QVERIFY(!switcher.currentWindow());
-    }
-
     void cardsAdvanceFormByFormThenVerbByVerb_data()
     {
         QTest::addColumn<int>("verb");

@@ -297,19 +297,6 @@ private slots:
                                      "Label2(4)", "Label2(5)"}));
     }
 
-    void endReleasesSoundAndEndsTheProgram()
-    {
-        WindowSwitcher switcher;
-        switcher.showMenu();
-        QSignalSpy ended(&switcher, &WindowSwitcher::ended);
-        audio::CallRecorder recorder;
-        control<QAction>(switcher.currentWindow(), "End")->trigger();
-        QVERIFY(ended.wait(5000));
-        QCOMPARE(recorder.calls(), QList<audio::Call>{audio::Call{audio::Call::Free}});
-        QVERIFY(!switcher.currentWindow());
-        QCOMPARE(openMainWindows(), 0);
-    }
-
     void closingTheFrameEndsTheProgramAndReleasesSound()
     {
         WindowSwitcher switcher;

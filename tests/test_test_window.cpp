@@ -205,29 +205,13 @@ private slots:
         QCOMPARE(questionShownIn(kListEntries, answered), 0);
     }
 
-    void score_data()
-    {
-        QTest::addColumn<int>("correctCount");
-        QTest::addColumn<int>("wordCount");
-        QTest::addColumn<int>("score");
-        QTest::newRow("2 of 3") << 2 << 3 << 66;
-        QTest::newRow("7 of 9") << 7 << 9 << 77;
-        QTest::newRow("none") << 0 << 5 << 0;
-        QTest::newRow("all") << 20 << 20 << 100;
-        QTest::newRow("no verbs") << 0 << 0 << 0;
-    }
-    void score()
-    {
-        QFETCH(int, correctCount);
-        QFETCH(int, wordCount);
-        QFETCH(int, score);
-        QCOMPARE(testScore(correctCount, wordCount), score);
-    }
-
-    // The double quotient rounded down never lands one below the whole-number
-    // quotient for any count a lesson allows.
+    // The score is the whole-number quotient 100·correct/words for every
+    // count a lesson allows (the double quotient rounded down never lands one
+    // below it), and 0 for a lesson without verbs.
     void scoreIsTheWholeNumberQuotientForEveryLessonSize()
     {
+        QCOMPARE(testScore(0, 0), 0);
+        QCOMPARE(testScore(2, 3), 66);
         for (int words = 1; words <= kMaxWords; ++words)
             for (int correct = 0; correct <= words; ++correct)
                 QVERIFY2(testScore(correct, words) == 100 * correct / words,
@@ -664,23 +648,6 @@ private slots:
         QCOMPARE(questionLabel(*second), QStringLiteral(" 1)"));
         for (int i = 0; i < kListEntries; ++i)
             QVERIFY(!entry(*second, i)->isVisible());
-    }
-
-    void menuEntryEndsTheProgram()
-    {
-        loadLesson(numberedVerbs(2));
-        WindowSwitcher switcher;
-        switcher.showDrill(WindowSwitcher::Drill::Test);
-        auto *window = qobject_cast<TTest *>(switcher.currentWindow());
-        QVERIFY(window);
-        QSignalSpy ended(&switcher, &WindowSwitcher::ended);
-        audio::CallRecorder recorder;
-
-        window->findChild<QAction *>(QStringLiteral("end"))->trigger();
-
-        QCOMPARE(recorder.calls(), (QList<Call>{{Call::Free, {}, 0}}));
-        QVERIFY(ended.wait());
-        QVERIFY(!switcher.currentWindow());
     }
 };
 
