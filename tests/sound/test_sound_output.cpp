@@ -21,9 +21,17 @@
 #include <sys/prctl.h>
 
 // Plays a cue, a word and the beep of a failed cue through the component into
-// a private PulseAudio server with a null sink, records the sink's monitor
-// and checks that each sound arrived, audible, as long as it is, and as it
-// goes.
+// a private sound server with a null sink, records the sink's monitor and
+// checks that each sound arrived, audible, as long as it is, and as it goes.
+//
+// FUKISOKU_SOUND_SERVER picks the server and SDL's driver:
+//   pulseaudio      PulseAudio, SDL's pulseaudio driver (the default);
+//   pipewire        PipeWire with WirePlumber, SDL's pipewire driver;
+//   pipewire-pulse  the same PipeWire, SDL's pulseaudio driver through
+//                   pipewire-pulse.
+// The PipeWire runs need a D-Bus session (ctest starts them under
+// dbus-run-session) and are skipped, saying so, when PipeWire is not
+// installed (scripts/setup --platforms installs it).
 
 namespace {
 
@@ -144,17 +152,33 @@ private slots:
     {
         QVERIFY(serverFolder.isValid());
         QVERIFY(programFolder.isValid());
-        for (const char *tool : {"pulseaudio", "parecord"})
+        QVERIFY2(QStringList({"pulseaudio", "pipewire", "pipewire-pulse"}).contains(serverKind),
+                 qPrintable(QStringLiteral("unknown FUKISOKU_SOUND_SERVER ") + serverKind));
+        for (const char *tool : {"pactl", "parecord"})
             QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(),
-                     "pulseaudio and pulseaudio-utils are needed (scripts/setup installs them)");
-        startServer();
+                     "pulseaudio-utils is needed (scripts/setup installs it)");
+        if (serverKind == QLatin1String("pulseaudio")) {
+            QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty(),
+                     "pulseaudio is needed (scripts/setup installs it)");
+            startPulseAudio();
+        } else {
+            for (const char *tool : {"pipewire", "wireplumber", "pipewire-pulse"})
+                if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+                    QSKIP("PipeWire is not installed: pipewire, wireplumber and pipewire-pulse are "
+                          "needed (scripts/setup --platforms installs them)");
+            QVERIFY2(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"),
+                     "WirePlumber needs a D-Bus session: run this under dbus-run-session");
+            startPipeWire();
+        }
         startRecording();
 
-        qputenv("SDL_AUDIODRIVER", "pulseaudio");
+        const QByteArray driver = serverKind == QLatin1String("pipewire") ? "pipewire" : "pulseaudio";
+        qputenv("SDL_AUDIODRIVER", driver);
         qputenv("PULSE_SERVER", serverAddress().toUtf8());
+        qputenv("PIPEWIRE_RUNTIME_DIR", serverFolder.path().toUtf8());
         vbmp3_init();
         QVERIFY(audio::testing::hasDevice());
-        QCOMPARE(QString::fromLatin1(SDL_GetCurrentAudioDriver()), QStringLiteral("pulseaudio"));
+        QCOMPARE(QByteArray(SDL_GetCurrentAudioDriver()), driver);
 
         SoundDir = programFolder.path() + QStringLiteral("/MDA/");
         QVERIFY(QDir().mkpath(SoundDir));
@@ -167,7 +191,9 @@ private slots:
         vbmp3_free();
         audio::closeSoundDevice();  // while its server still runs
         stop(recorder);
-        stop(server);
+        // The servers in the reverse order of their start.
+        for (auto server = servers.rbegin(); server != servers.rend(); ++server)
+            stop(**server);
     }
 
     void cueWordAndBeepSoundWhole_data()
@@ -213,32 +239,82 @@ private slots:
 private:
     QString serverAddress() const
     {
-        return QStringLiteral("unix:") + serverFolder.filePath(QStringLiteral("native"));
+        const QString socket = serverKind == QLatin1String("pulseaudio") ? QStringLiteral("native")
+                                                                         : QStringLiteral("pulse/native");
+        return QStringLiteral("unix:") + serverFolder.filePath(socket);
     }
 
-    void startServer()
+    // Its own home, runtime and configuration folders, so that a server
+    // touches nothing of the user's; it may run as root.
+    QProcessEnvironment serverEnvironment() const
     {
-        // Its own home and runtime folder, so that it touches nothing of the
-        // user's; it may run as root, which it allows with a warning.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), serverFolder.path());
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), serverFolder.path());
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), serverFolder.path());
+        for (const char *name : {"HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_STATE_HOME"})
+            environment.insert(QLatin1String(name), serverFolder.path());
         environment.remove(QStringLiteral("PULSE_SERVER"));
-        server.setProcessEnvironment(environment);
-        endWithThisProcess(server);
-        server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server.start(QStringLiteral("pulseaudio"),
-                     {"-n", "--daemonize=no", "--system=no", "--use-pid-file=no",
-                      "--exit-idle-time=-1", "--disallow-exit", "--disable-shm=yes",
-                      "--log-target=stderr", "--log-level=error",
-                      "-L", QStringLiteral("module-null-sink sink_name=fukisoku_test rate=%1").arg(kRecordRate),
-                      "-L", QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=")
-                                + serverFolder.filePath(QStringLiteral("native"))});
-        QVERIFY2(server.waitForStarted(5000), qPrintable(server.errorString()));
-        const QString socket = serverFolder.filePath(QStringLiteral("native"));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket) || server.state() == QProcess::NotRunning, 10000);
-        QVERIFY2(server.state() == QProcess::Running, "pulseaudio did not start");
+        environment.remove(QStringLiteral("PIPEWIRE_RUNTIME_DIR"));
+        environment.remove(QStringLiteral("PIPEWIRE_REMOTE"));
+        return environment;
+    }
+
+    // Starts `program` as a server of this test and waits until `socket`
+    // (relative to the server folder) exists, unless `socket` is empty.
+    QProcess *startServer(const QString &program, const QStringList &arguments, const QString &socket)
+    {
+        auto *server = new QProcess(this);
+        servers.append(server);
+        server->setProcessEnvironment(serverEnvironment());
+        endWithThisProcess(*server);
+        server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        server->start(program, arguments);
+        if (!server->waitForStarted(5000))
+            return nullptr;
+        if (!socket.isEmpty()) {
+            const QString path = serverFolder.filePath(socket);
+            const bool ended = QTest::qWaitFor(
+                [&] { return QFile::exists(path) || server->state() == QProcess::NotRunning; }, 10000);
+            if (!ended || !QFile::exists(path))
+                return nullptr;
+        }
+        return server->state() == QProcess::Running ? server : nullptr;
+    }
+
+    void startPulseAudio()
+    {
+        QVERIFY2(startServer(QStringLiteral("pulseaudio"),
+                             {"-n", "--daemonize=no", "--system=no", "--use-pid-file=no",
+                              "--exit-idle-time=-1", "--disallow-exit", "--disable-shm=yes",
+                              "--log-target=stderr", "--log-level=error",
+                              "-L", QStringLiteral("module-null-sink sink_name=fukisoku_test rate=%1").arg(kRecordRate),
+                              "-L", QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=")
+                                        + serverFolder.filePath(QStringLiteral("native"))},
+                             QStringLiteral("native")),
+                 "pulseaudio did not start");
+    }
+
+    // PipeWire, its session manager and its PulseAudio server, in that order,
+    // then a null sink, which WirePlumber makes the default.
+    void startPipeWire()
+    {
+        QVERIFY2(startServer(QStringLiteral("pipewire"), {}, QStringLiteral("pipewire-0")), "pipewire did not start");
+        QVERIFY2(startServer(QStringLiteral("wireplumber"), {}, QString()), "wireplumber did not start");
+        QVERIFY2(startServer(QStringLiteral("pipewire-pulse"), {}, QStringLiteral("pulse/native")),
+                 "pipewire-pulse did not start");
+        QCOMPARE(pactl({"load-module", "module-null-sink", "sink_name=fukisoku_test",
+                        QStringLiteral("rate=%1").arg(kRecordRate)}).isEmpty(), false);
+        QTRY_COMPARE_WITH_TIMEOUT(pactl({"get-default-sink"}).trimmed(), QByteArray("fukisoku_test"), 10000);
+    }
+
+    // What `pactl ARGUMENTS` prints through this test's server; empty when it fails.
+    QByteArray pactl(const QStringList &arguments) const
+    {
+        QProcess process;
+        process.setProcessEnvironment(serverEnvironment());
+        process.start(QStringLiteral("pactl"), QStringList{"--server=" + serverAddress()} + arguments);
+        if (!process.waitForFinished(5000) || process.exitStatus() != QProcess::NormalExit
+            || process.exitCode() != 0)
+            return {};
+        return process.readAllStandardOutput();
     }
 
     void startRecording()
@@ -288,7 +364,8 @@ private:
     // In /tmp itself, whatever TMPDIR says: a socket's path must stay short.
     QTemporaryDir serverFolder{QStringLiteral("/tmp/fukisoku-pulse-XXXXXX")};
     QTemporaryDir programFolder{QDir::tempPath() + QStringLiteral("/fukisoku program é-XXXXXX")};
-    QProcess server;
+    const QString serverKind = qEnvironmentVariable("FUKISOKU_SOUND_SERVER", QStringLiteral("pulseaudio"));
+    QList<QProcess *> servers;  // children of this test, in the order they started
     QProcess recorder;
     QByteArray pending;     // bytes of a sample not yet whole
     QList<float> recording;  // the sink's monitor, mono, from the start
