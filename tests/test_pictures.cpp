@@ -65,6 +65,17 @@ private slots:
         QTest::newRow("previous") << "previous.png" << QSize(32, 32) << 256;
         QTest::newRow("next") << "next.png" << QSize(32, 32) << 256;
         QTest::newRow("speaker") << "speaker.png" << QSize(42, 38) << 16;
+        // For screens scaled to 200 %: the same pictures at twice the pixels,
+        // in the same palettes.
+        QTest::newRow("menu background @2x") << "menu_background@2x.jpg" << QSize(1482, 1200) << 0;
+        QTest::newRow("flash background @2x") << "flash_background@2x.jpg" << QSize(2048, 1512) << 0;
+        QTest::newRow("practice background @2x") << "study_background@2x.jpg" << QSize(1894, 1536) << 0;
+        QTest::newRow("test background @2x") << "ttest_background@2x.jpg" << QSize(2048, 1388) << 0;
+        QTest::newRow("icon @2x") << "icon@2x.png" << QSize(64, 64) << 0;
+        QTest::newRow("back @2x") << "back@2x.png" << QSize(64, 64) << 256;
+        QTest::newRow("previous @2x") << "previous@2x.png" << QSize(64, 64) << 256;
+        QTest::newRow("next @2x") << "next@2x.png" << QSize(64, 64) << 256;
+        QTest::newRow("speaker @2x") << "speaker@2x.png" << QSize(84, 76) << 16;
     }
 
     void sizesAndPalettes()
@@ -120,10 +131,49 @@ private slots:
         QFETCH(QColor, text);
         QFETCH(double, minimum);
 
-        const QImage picture(QStringLiteral(":/resources/") + name);
-        QVERIFY(picture.rect().contains(area));
-        const double worst = worstContrast(picture, area, text.rgb());
-        QVERIFY2(worst >= minimum, qPrintable(QStringLiteral("contrast %1").arg(worst)));
+        // And the same over the @2x file, which scaled screens show.
+        for (int scale : {1, 2}) {
+            const QString file = scale == 1 ? name : QString(name).replace(QStringLiteral(".jpg"), QStringLiteral("@2x.jpg"));
+            const QImage picture(QStringLiteral(":/resources/") + file);
+            const QRect scaled(area.topLeft() * scale, area.size() * scale);
+            QVERIFY(picture.rect().contains(scaled));
+            const double worst = worstContrast(picture, scaled, text.rgb());
+            QVERIFY2(worst >= minimum, qPrintable(QStringLiteral("%1: contrast %2").arg(file).arg(worst)));
+        }
+    }
+
+    // An @2x file is the same drawing as its 1x file: brought down to 1x,
+    // it differs from it only by the finer detail that the blur, the edges'
+    // smoothing, the palette and the compression make. (Premultiplied, so
+    // that the colour of transparent pixels does not count.)
+    void doubleFilesShowTheSamePicture_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"menu_background.jpg", "flash_background.jpg", "study_background.jpg",
+                                 "ttest_background.jpg", "icon.png", "back.png", "previous.png", "next.png",
+                                 "speaker.png"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void doubleFilesShowTheSamePicture()
+    {
+        QFETCH(QString, name);
+        const QString dot = QStringLiteral(".");
+        const QString doubledName = name.section(dot, 0, 0) + QStringLiteral("@2x.") + name.section(dot, 1);
+        const QImage single = QImage(QStringLiteral(":/resources/") + name).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage doubled = QImage(QStringLiteral(":/resources/") + doubledName)
+                                   .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                   .scaled(single.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        double total = 0;
+        for (int y = 0; y < single.height(); ++y)
+            for (int x = 0; x < single.width(); ++x) {
+                const QRgb a = single.pixel(x, y);
+                const QRgb b = doubled.pixel(x, y);
+                total += qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b))
+                         + qAbs(qAlpha(a) - qAlpha(b));
+            }
+        const double mean = total / (4.0 * single.width() * single.height());
+        QVERIFY2(mean < 8, qPrintable(QStringLiteral("mean difference %1").arg(mean)));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "windows/clickable_label.h"
 
 #include "windows/keyboard.h"
+#include "windows/window_look.h"
 
 #include <QAccessibleWidget>
 #include <QFocusEvent>
@@ -65,6 +66,26 @@ ClickableLabel::ClickableLabel(QWidget *parent)
 void ClickableLabel::click()
 {
     emit clicked();
+}
+
+void ClickableLabel::setPicture(const QString &path)
+{
+    picturePath = path;
+    showPicture();
+}
+
+void ClickableLabel::showPicture()
+{
+    pictureRatio = devicePixelRatioF();
+    setPixmap(loadPicture(picturePath, pictureRatio));
+}
+
+bool ClickableLabel::event(QEvent *event)
+{
+    const bool mayHaveMoved = event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal;
+    if (mayHaveMoved && !picturePath.isEmpty() && devicePixelRatioF() != pictureRatio)
+        showPicture();
+    return QLabel::event(event);
 }
 
 void ClickableLabel::mouseReleaseEvent(QMouseEvent *event)

@@ -18,10 +18,16 @@ public:
     // Clicks it as the mouse does.
     void click();
 
+    // Shows the picture `path` (":/resources/name.png"), from its @2x version
+    // on a scaled screen, again whenever the label moves to a screen of
+    // another device pixel ratio.
+    void setPicture(const QString &path);
+
 signals:
     void clicked();
 
 protected:
+    bool event(QEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -29,5 +35,9 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    void showPicture();
+
     bool focusFromKeyboard = false;
+    QString picturePath;
+    qreal pictureRatio = 0;
 };

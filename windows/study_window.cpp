@@ -50,6 +50,8 @@ TStudy::TStudy(QWidget *parent)
     for (QLineEdit *box : {ui.Text1, ui.Text2, ui.Text3})
         refuseInputMethod(box);
     setBackground(ui.centralwidget, QColor("#C0FFFF"), QStringLiteral(":/resources/study_background.jpg"));
+    ui.Picture1->setPicture(QStringLiteral(":/resources/previous.png"));
+    ui.Picture2->setPicture(QStringLiteral(":/resources/next.png"));
     Label7 = controlArray(QStringLiteral("Label7"),
                           std::array{ui.Label7_0, ui.Label7_1, ui.Label7_2, ui.Label7_3, ui.Label7_4,
                                      ui.Label7_5, ui.Label7_6, ui.Label7_7, ui.Label7_8, ui.Label7_9,
