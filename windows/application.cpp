@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QPixmapCache>
 
+#include <cstdio>
+
 namespace {
 
 // The window layouts name the fonts of a Japanese Windows desktop; these are
@@ -37,6 +39,13 @@ void setUpApplication(QApplication &app)
     setApplicationIdentity();
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     app.setWindowIcon(QIcon(QStringLiteral(":/resources/icon.png")));
+    // Wayland shells take the window's icon and name from the desktop entry
+    // of this name (resources/fukisoku.desktop).
+    QGuiApplication::setDesktopFileName(QStringLiteral("fukisoku"));
+    // For tests that must know which platform plugin draws the windows (a
+    // Wayland run must never pass through XWayland).
+    if (qEnvironmentVariableIsSet("FUKISOKU_REPORT_PLATFORM"))
+        std::fprintf(stderr, "fukisoku: platform %s\n", qPrintable(QGuiApplication::platformName()));
     // Windows come and go as the learner switches drills; the window switcher
     // ends the program itself when a window is closed through its frame.
     app.setQuitOnLastWindowClosed(false);

@@ -14,8 +14,11 @@ from harness import Session, log  # noqa: E402
 from scenarios import SCENARIOS  # noqa: E402
 from own_lesson import own_lesson_scenario  # noqa: E402
 from input_method import input_method_scenario  # noqa: E402
+from wayland import WaylandSession, wayland_scenario  # noqa: E402
 
-SCENARIOS = {**SCENARIOS, "own_lesson": own_lesson_scenario, "input_method": input_method_scenario}
+SCENARIOS = {**SCENARIOS, "own_lesson": own_lesson_scenario, "input_method": input_method_scenario,
+             "wayland": wayland_scenario}
+SESSIONS = {"wayland": WaylandSession}
 
 
 def main():
@@ -23,7 +26,7 @@ def main():
     # Ended from outside (ctest's timeout), still end everything started.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("ended by SIGTERM"))
     started = time.monotonic()
-    with Session(name, build_dir, ui_dir, shots_dir) as session:
+    with SESSIONS.get(name, Session)(name, build_dir, ui_dir, shots_dir) as session:
         SCENARIOS[name](session, build_dir)
     log(f"scenario {name} passed in {time.monotonic() - started:.1f} s; screenshots in {shots_dir}")
 
