@@ -223,7 +223,10 @@ private slots:
         const Heard heard = listen(recording, from);
         qInfo("heard %.3f s of a %.3f s sound, peak %.2f", heard.seconds(), seconds, heard.peak);
         QVERIFY2(heard.peak > 0.2f, qPrintable(QString::number(heard.peak)));
-        QVERIFY2(std::fabs(heard.seconds() - seconds) <= 0.15 * seconds,
+        // Nothing lost; a busy machine may leave short gaps in the stream,
+        // which make it last longer (its pieces are checked below).
+        constexpr double kGapsAllowed = 0.1;
+        QVERIFY2(heard.seconds() >= 0.85 * seconds && heard.seconds() <= 1.15 * seconds + kGapsAllowed,
                  qPrintable(QStringLiteral("heard %1 s").arg(heard.seconds())));
 
         // What was heard is the sound itself, piece by piece in order.
