@@ -76,6 +76,14 @@ class WaylandSession(Session):
         log(f"program started on Wayland, pid {self.program.pid}")
         return self.wait_window("menu", timeout=20)
 
+    def current_window(self):
+        # Windows come and go faster here than under Xvfb: a window read
+        # while it is being destroyed is not the window yet.
+        try:
+            return super().current_window()
+        except GLib.Error:
+            return None
+
     def platform(self):
         for line in self.program_errors().splitlines():
             if line.startswith("fukisoku: platform "):
