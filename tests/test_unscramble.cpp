@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <iconv.h>
+
 namespace {
 
 QString charWithCode(unsigned pattern)
@@ -39,6 +41,25 @@ QList<QChar> jisX0208Characters()
     return characters;
 }
 
+// What iconv makes of `in` alone, converted on its own; empty when it fails.
+QByteArray iconvAlone(const char *from, const char *to, QByteArray in)
+{
+    iconv_t cd = iconv_open(to, from);
+    if (cd == iconv_t(-1))
+        qFatal("no iconv from %s to %s", from, to);
+    QByteArray out(16, '\0');
+    char *inPtr = in.data();
+    size_t inLeft = size_t(in.size());
+    char *outPtr = out.data();
+    size_t outLeft = size_t(out.size());
+    const size_t result = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    iconv_close(cd);
+    if (result == size_t(-1) || inLeft != 0)
+        return {};
+    out.resize(out.size() - qsizetype(outLeft));
+    return out;
+}
+
 } // namespace
 
 class UnscrambleTest : public QObject
@@ -46,6 +67,34 @@ class UnscrambleTest : public QObject
     Q_OBJECT
 
 private slots:
+    // The tables are built from a few iconv calls over many codes at once;
+    // every code must read as iconv reads it alone, both ways.
+    void tablesAgreeWithIconvCodeByCode()
+    {
+        for (unsigned pattern = 0; pattern <= 0xFFFF; ++pattern) {
+            if (pattern > 0xFF && ((pattern >> 8) < 0x81 || (pattern & 0xFF) < 0x40))
+                continue;  // not a lead byte with a trail byte: no character
+            QByteArray bytes(1, char(pattern & 0xFF));
+            if (pattern > 0xFF)
+                bytes.prepend(char(pattern >> 8));
+            const QByteArray utf16 = iconvAlone("CP932", "UTF-16LE", bytes);
+            const auto ch = cp932::charOf(std::int16_t(pattern));
+            if (utf16.size() != 2) {
+                QVERIFY2(!ch, qPrintable(QString::number(pattern, 16)));
+                continue;
+            }
+            const char16_t u = char16_t(uchar(utf16[0]) | uchar(utf16[1]) << 8);
+            QVERIFY2(ch && ch->unicode() == u, qPrintable(QString::number(pattern, 16)));
+            const QByteArray encoded = iconvAlone("UTF-16LE", "CP932", utf16);
+            QVERIFY(!encoded.isEmpty());
+            const int expected = encoded.size() == 1 ? uchar(encoded[0])
+                                                     : std::int16_t(uchar(encoded[0]) << 8 | uchar(encoded[1]));
+            QCOMPARE(cp932::codeOf(*ch), std::optional<std::int16_t>(std::int16_t(expected)));
+        }
+        QVERIFY(!cp932::charOf(std::int16_t(0x8130)));
+        QVERIFY(!cp932::charOf(std::int16_t(0x2041)));
+    }
+
     // Every rule, each with a stored character for which it is the last rule
     // that holds, and the plain character it must give, written out by hand
     // (the writer inverts the same table, so only literal values pin it).
