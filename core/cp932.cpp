@@ -45,10 +45,6 @@ private:
     iconv_t cd;
 };
 
-bool convert(const char *from, const char *to, const QByteArray &in, QByteArray &out)
-{
-    return Converter(from, to).convert(in, out);
-}
 
 QByteArray bytesOfCode(int code)
 {
@@ -209,8 +205,10 @@ bool roundTrips(std::int16_t code)
 
 std::optional<QString> decode(const QByteArray &bytes)
 {
+    // Opening a conversion costs more than converting a line: one per thread.
+    thread_local Converter toUnicode("CP932", "UTF-16LE");
     QByteArray utf16;
-    if (!convert("CP932", "UTF-16LE", bytes, utf16))
+    if (!toUnicode.convert(bytes, utf16))
         return std::nullopt;
     return QString(reinterpret_cast<const QChar *>(utf16.constData()), utf16.size() / 2);
 }
@@ -218,8 +216,9 @@ std::optional<QString> decode(const QByteArray &bytes)
 std::optional<QByteArray> encode(const QString &text)
 {
     const QByteArray utf16(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    thread_local Converter fromUnicode("UTF-16LE", "CP932");
     QByteArray out;
-    if (!convert("UTF-16LE", "CP932", utf16, out))
+    if (!fromUnicode.convert(utf16, out))
         return std::nullopt;
     return out;
 }
