@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 #include <QPalette>
 #include <QWidget>
@@ -38,7 +39,7 @@ public:
         canvas.fill(colour);
         {
             QPainter painter(&canvas);
-            painter.drawPixmap(0, 0, loadPicture(picture, ratio));
+            painter.drawPixmap(0, 0, loadPicture(picture, ratio, area->size()));
         }
         QPalette palette = area->palette();
         palette.setBrush(QPalette::Window, QBrush(canvas));
@@ -81,10 +82,17 @@ QString pictureFileFor(const QString &path, qreal ratio)
     return QFileInfo::exists(doubled) ? doubled : path;
 }
 
-QPixmap loadPicture(const QString &path, qreal ratio)
+QPixmap loadPicture(const QString &path, qreal ratio, QSize shown)
 {
     const QString file = pictureFileFor(path, ratio);
-    QPixmap pixmap(file);
+    const int pictureRatio = file != path ? 2 : 1;
+    QImageReader reader(file);
+    if (shown.isValid() && reader.supportsOption(QImageIOHandler::ClipRect)) {
+        const QRect part = QRect(QPoint(0, 0), shown * pictureRatio).intersected(QRect(QPoint(0, 0), reader.size()));
+        if (part.isValid())
+            reader.setClipRect(part);
+    }
+    QPixmap pixmap = QPixmap::fromImage(reader.read());
     if (file != path)
         pixmap.setDevicePixelRatio(2.0);
     return pixmap;

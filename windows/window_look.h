@@ -19,5 +19,7 @@ void setBackground(QWidget *area, const QColor &colour, const QString &picture);
 QString pictureFileFor(const QString &path, qreal ratio);
 
 // That file loaded, its device pixel ratio set (2 for an @2x file), so that
-// it is drawn at the size of the 1x picture.
-QPixmap loadPicture(const QString &path, qreal ratio);
+// it is drawn at the size of the 1x picture. With a valid `shown` (in 1x
+// pixels, from the top-left corner) only that part is decoded: the same
+// pixels there, sooner.
+QPixmap loadPicture(const QString &path, qreal ratio, QSize shown = QSize());
