@@ -121,6 +121,9 @@ def name_of(node):
 
 
 def role_of(node):
+    # A child read while its window is being built or destroyed can be None.
+    if node is None:
+        return None
     try:
         return node.get_role_name()
     except GLib.Error:
