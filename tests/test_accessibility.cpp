@@ -152,8 +152,9 @@ private slots:
         QCOMPARE(LessonFile, u"fv5"_s);
     }
 
-    // Tab walks the lesson labels in order; the key chooses the focused one,
-    // and the focus then goes to the back button, the first of the buttons.
+    // The key chooses the lesson label Tab brought the focus to, and the focus
+    // then goes to the back button, the first of the buttons (the whole Tab
+    // walk of every window is a table in the keyboard test).
     void lessonLabelChosenFromTheKeyboard_data()
     {
         QTest::addColumn<int>("key");
@@ -168,14 +169,7 @@ private slots:
         FileDlg1 menu;
         menu.show();
         QVERIFY(QTest::qWaitForWindowActive(&menu));
-        QStringList visited;
-        for (int i = 0; i < 7; ++i) {
-            visited << QApplication::focusWidget()->objectName();
-            if (i < 6)
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        }
-        QCOMPARE(visited, (QStringList{u"Label2(0)"_s, u"Label2(1)"_s, u"Label2(2)"_s, u"Label2(3)"_s,
-                                       u"Label2(4)"_s, u"Label2(5)"_s, u"Label2(0)"_s}));
+        QCOMPARE(QApplication::focusWidget(), control(&menu, u"Label2(0)"_s));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), u"Label2(2)"_s);

@@ -1,5 +1,7 @@
 #include "audio/vbmp3.h"
 #include "core/shared_state.h"
+#include "lesson/lesson_file.h"
+#include "records/records.h"
 #include "windows/application.h"
 #include "windows/clickable_label.h"
 #include "windows/flash_window.h"
@@ -12,6 +14,7 @@
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -270,6 +273,78 @@ private slots:
         QCOMPARE(test->state(), TTest::State::Finished);
         QTest::keyClick(restart, Qt::Key_Return);
         QCOMPARE(test->state(), TTest::State::Testing);
+    }
+
+    // Tab walks each window's controls in the window's focus order, from the
+    // control that has the focus when the screen opens, and round again. On
+    // the menu's level choice the records' check box follows the level
+    // buttons while it can be ticked.
+    void tabWalksTheFocusOrder_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("records"); // menu only: "", "none missed", "missed"
+        QTest::addColumn<bool>("levels");      // menu only: choose a lesson from the keyboard first
+        QTest::addColumn<QStringList>("order");
+        const QStringList lessons{"Label2(0)", "Label2(1)", "Label2(2)", "Label2(3)",
+                                  "Label2(4)", "Label2(5)", "Label2(0)"};
+        const QStringList levels{"Command1", "Command2(0)", "Command2(1)", "Command2(2)", "Command1"};
+        const QStringList levelsAndMissed{"Command1", "Command2(0)", "Command2(1)", "Command2(2)",
+                                          "MissedOnly", "Command1"};
+        QTest::newRow("menu lessons") << Kind::Menu << QString() << false << lessons;
+        QTest::newRow("menu lessons, records") << Kind::Menu << QStringLiteral("missed") << false << lessons;
+        QTest::newRow("menu levels") << Kind::Menu << QString() << true << levels;
+        QTest::newRow("menu levels, nothing missed") << Kind::Menu << QStringLiteral("none missed") << true << levels;
+        QTest::newRow("menu levels, missed verbs") << Kind::Menu << QStringLiteral("missed") << true << levelsAndMissed;
+        QTest::newRow("flash") << Kind::Flash << QString() << false
+                               << QStringList{"Option1(0)", "Command1", "Command2", "Option1(0)"};
+        QTest::newRow("practice") << Kind::Practice << QString() << false
+                                  << QStringList{"Picture1", "Picture2", "Command3", "Command4", "Command5",
+                                                 "Command1", "Command2", "Text1", "Text2", "Text3", "Picture1"};
+        QTest::newRow("test") << Kind::Test << QString() << false
+                              << QStringList{"Command1", "Command2", "Command3", "Command4", "Text1",
+                                             "Text2", "Text3", "Command6", "Command7", "Command1"};
+    }
+    void tabWalksTheFocusOrder()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QString, records);
+        QFETCH(bool, levels);
+        QFETCH(QStringList, order);
+
+        QTemporaryDir recordsDir;
+        QVERIFY(recordsDir.isValid());
+        std::unique_ptr<RecordBook> book;
+        if (!records.isEmpty()) {
+            book = std::make_unique<RecordBook>(recordsDir.filePath(QStringLiteral("records.sqlite3")));
+            QVERIFY(book->isOn());
+            const qint64 run = book->startRun(1, lessonDigest(readLessonFile(lessonPath(LessonFile)).verbs),
+                                              RunKind::WholeLesson);
+            const Verb first{QStringLiteral("present1"), QStringLiteral("past1"), QStringLiteral("participle1"),
+                             QStringLiteral("意味1")};
+            QVERIFY(book->recordAnswer(run, formsOf(first), {}, records == u"none missed"));
+        }
+        std::unique_ptr<QMainWindow> window;
+        if (book) {
+            window = std::make_unique<FileDlg1>(book.get());
+            window->show();
+            QApplication::setActiveWindow(window.get());
+            QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        } else {
+            window = openWindow(kind);
+        }
+        if (levels) {
+            QCOMPARE(QApplication::focusWidget(), control(window.get(), QStringLiteral("Label2(0)")));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            QCOMPARE(static_cast<FileDlg1 *>(window.get())->screen(), FileDlg1::Screen::LevelChoice);
+            QCOMPARE(control(window.get(), QStringLiteral("MissedOnly"))->isVisible(), book != nullptr);
+        }
+
+        QStringList visited;
+        for (int i = 0; i < order.size(); ++i) {
+            visited.append(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(visited, order);
     }
 
     // The answer boxes of the practice and the test take no input method.

@@ -202,24 +202,6 @@ private slots:
         QCOMPARE(calls(), QStringList());
     }
 
-    // Every control follows the focus order from the first focus on, the
-    // picture boxes first, and start-up moves nothing.
-    void focusOrder()
-    {
-        loadLesson({kGo});
-        TStudy window;
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        QStringList visited;
-        for (int i = 0; i < 11; ++i) {
-            visited << QApplication::focusWidget()->objectName();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        }
-        QCOMPARE(visited, (QStringList{u"Picture1"_s, u"Picture2"_s, u"Command3"_s, u"Command4"_s,
-                                       u"Command5"_s, u"Command1"_s, u"Command2"_s, u"Text1"_s,
-                                       u"Text2"_s, u"Text3"_s, u"Picture1"_s}));
-    }
-
     // No Enter key: the cue sounds on the keystroke that completes the form.
     void cueOnCompletingKeyOnly_data()
     {

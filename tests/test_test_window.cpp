@@ -257,17 +257,6 @@ private slots:
             QVERIFY(!entry(*window, i)->isVisible());
         QVERIFY(!control(*window, QStringLiteral("Command5"))->isVisible());
         QCOMPARE(window->state(), TTest::State::Testing);
-
-        // The focus starts on OK and follows the window's focus order.
-        const QStringList order{"Command1", "Command2", "Command3", "Command4", "Text1",
-                                "Text2", "Text3", "Command6", "Command7", "Command1"};
-        QStringList visited;
-        for (int i = 0; i < order.size(); ++i) {
-            visited.append(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
-                                                       : QString());
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        }
-        QCOMPARE(visited, order);
     }
 
     // Three verbs: right, wrong, right by Enter in the first box.
