@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -144,6 +145,16 @@ LessonSnapshot currentLesson()
     return {WordTable, WordCount, LessonFile, LessonTitle};
 }
 
+// The menu shows the lesson list, or the level choice, whole.
+void expectScreen(FileDlg1 &menu, FileDlg1::Screen screen)
+{
+    const bool levels = screen == FileDlg1::Screen::LevelChoice;
+    QCOMPARE(menu.screen(), screen);
+    QCOMPARE(control<QWidget>(&menu, u"Frame6"_s)->isVisible(), !levels);
+    QCOMPARE(control<QWidget>(&menu, u"Frame1"_s)->isVisible(), levels);
+    QCOMPARE(control<QWidget>(&menu, u"Command1"_s)->isVisible(), levels);
+}
+
 // What choosing lesson 1 does.
 enum class Loads {
     Refused,      // a message, and the lesson list with the earlier lesson kept
@@ -163,6 +174,8 @@ class BadInputTest : public QObject
 private:
     std::unique_ptr<QTemporaryDir> root;
     QStringList messages;
+    // What the menu showed when each message came: the lesson list or not.
+    QList<bool> lessonListAtMessage;
 
     // A program folder inside the temporary root, with lesson 2 of three verbs.
     QString makeProgramFolder(const QString &name)
@@ -196,7 +209,11 @@ private slots:
     void initTestCase()
     {
         setUpApplication(*qApp);
-        setMessageHandler([this](QWidget *, const QString &text) { messages << text; });
+        setMessageHandler([this](QWidget *parent, const QString &text) {
+            messages << text;
+            auto *menu = qobject_cast<FileDlg1 *>(parent);
+            lessonListAtMessage << (menu && control<QWidget>(menu, u"Frame6"_s)->isVisible());
+        });
     }
 
     void init()
@@ -205,6 +222,7 @@ private slots:
         root = std::make_unique<QTemporaryDir>();
         QVERIFY(root->isValid());
         messages.clear();
+        lessonListAtMessage.clear();
     }
 
     void cleanup()
@@ -324,23 +342,32 @@ private slots:
             QVERIFY2(messages[0].contains(lessonFile(folder)), qPrintable(messages[0]));
         }
         if (loads == Loads::Refused) {
-            QCOMPARE(menuOf(switcher)->screen(), FileDlg1::Screen::LessonList);
+            expectScreen(*menuOf(switcher), FileDlg1::Screen::LessonList);
             QVERIFY(currentLesson() == before);
             return;
         }
-        QCOMPARE(menuOf(switcher)->screen(), FileDlg1::Screen::LevelChoice);
+        // What was left out is said over the level choice, not the lessons.
+        if (loads == Loads::WithMessage)
+            QCOMPARE(lessonListAtMessage, QList<bool>{false});
+        expectScreen(*menuOf(switcher), FileDlg1::Screen::LevelChoice);
         QCOMPARE(LessonFile, u"fv1"_s);
         QCOMPARE(WordCount, verbs);
         for (int row = 1; row <= verbs; ++row)
             for (int column = 0; column < kWordColumns; ++column)
                 QCOMPARE(WordTable(column, row), kVerbs[(row - 1) % kVerbs.size()][column]);
         if (verbs == 0) {
-            // No drill opens on a lesson without verbs.
-            messages.clear();
-            click(menuOf(switcher), u"Command2(1)"_s);
-            QCOMPARE(messages, QStringList{kNoVerbsMessage});
-            QCoreApplication::processEvents();
-            QVERIFY(qobject_cast<FileDlg1 *>(switcher.currentWindow()));
+            // No drill opens on a lesson without verbs, from any level button.
+            FileDlg1 *menu = menuOf(switcher);
+            QSignalSpy chosen(menu, &FileDlg1::drillChosen);
+            for (int level = 0; level < 3; ++level) {
+                messages.clear();
+                click(menu, u"Command2(%1)"_s.arg(level));
+                QCOMPARE(messages, QStringList{kNoVerbsMessage});
+                QCoreApplication::processEvents();
+                QCOMPARE(chosen.size(), 0);
+                QCOMPARE(switcher.currentWindow(), menu);
+                expectScreen(*menu, FileDlg1::Screen::LevelChoice);
+            }
         }
     }
 

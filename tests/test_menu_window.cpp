@@ -63,8 +63,6 @@ class MenuWindowTest : public QObject
 private:
     QTemporaryDir programDir;
     QStringList messages;
-    // What the menu showed when each message came: the lesson list or not.
-    QList<bool> lessonListAtMessage;
 
     QString dataFile(int lesson) const
     {
@@ -92,11 +90,7 @@ private slots:
     {
         setUpApplication(*qApp);
         QVERIFY(programDir.isValid());
-        setMessageHandler([this](QWidget *parent, const QString &text) {
-            messages << text;
-            auto *menu = qobject_cast<FileDlg1 *>(parent);
-            lessonListAtMessage << (menu && control<QWidget>(menu, "Frame6")->isVisible());
-        });
+        setMessageHandler([this](QWidget *, const QString &text) { messages << text; });
     }
 
     void init()
@@ -106,7 +100,6 @@ private slots:
         for (int lesson = 1; lesson <= 6; ++lesson)
             testsupport::writeFile(dataFile(lesson), lessonBytes(lesson));
         messages.clear();
-        lessonListAtMessage.clear();
     }
 
     void cleanupTestCase() { setMessageHandler({}); }
@@ -185,67 +178,6 @@ private slots:
         QCOMPARE(WordCount, 2);
         // Rows above the new count keep the verbs of the lesson before.
         QCOMPARE(WordTable(Present, 3), QStringLiteral("get"));
-    }
-
-    void failedLoadStaysOnTheLessonList()
-    {
-        FileDlg1 menu;
-        menu.show();
-        click(&menu, "Label2(2)");
-        click(&menu, "Command1");
-        const WordTableType tableBefore = WordTable;
-        QFile::remove(dataFile(5));
-
-        click(&menu, "Label2(4)");
-        QCOMPARE(messages.size(), 1);
-        QVERIFY2(messages[0].contains(QStringLiteral("fv5.dat")), qPrintable(messages[0]));
-        expectLessonList(menu);
-        QCOMPARE(LessonFile, QStringLiteral("fv3"));
-        QCOMPARE(LessonTitle, QStringLiteral("Ｌｅｓｓｏｎ ３"));
-        QCOMPARE(WordCount, 3);
-        QCOMPARE(WordTable, tableBefore);
-    }
-
-    void partialLoadShowsItsMessageThenTheLevels()
-    {
-        // Two whole verbs and three lines of a third.
-        const QList<QByteArray> lines = lessonBytes(3).split('\n');
-        testsupport::writeFile(dataFile(3), lines.mid(0, 11).join('\n') + '\n');
-        FileDlg1 menu;
-        menu.show();
-        click(&menu, "Label2(2)");
-        QCOMPARE(messages.size(), 1);
-        QCOMPARE(lessonListAtMessage, QList<bool>{false});
-        QCOMPARE(WordCount, 2);
-        expectLevelChoice(menu);
-    }
-
-    void levelButtonsRefuseALessonWithoutVerbs_data()
-    {
-        QTest::addColumn<int>("level");
-        QTest::newRow("flash cards") << 0;
-        QTest::newRow("practice") << 1;
-        QTest::newRow("test") << 2;
-    }
-
-    void levelButtonsRefuseALessonWithoutVerbs()
-    {
-        QFETCH(int, level);
-        testsupport::writeFile(dataFile(6), QByteArray());
-        WindowSwitcher switcher;
-        switcher.showMenu();
-        QPointer menu = qobject_cast<FileDlg1 *>(switcher.currentWindow());
-        QSignalSpy chosen(menu.data(), &FileDlg1::drillChosen);
-        click(menu, "Label2(5)");
-        QCOMPARE(WordCount, 0);
-        expectLevelChoice(*menu);
-
-        click(menu, qPrintable(QStringLiteral("Command2(%1)").arg(level)));
-        QCOMPARE(messages, QStringList{kNoVerbsMessage});
-        QCoreApplication::processEvents();
-        QCOMPARE(chosen.size(), 0);
-        QCOMPARE(switcher.currentWindow(), menu.data());
-        expectLevelChoice(*menu);
     }
 
     void levelButtonReplacesTheMenuByItsDrill_data()
