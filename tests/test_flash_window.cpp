@@ -72,11 +72,9 @@ private slots:
         resetSharedState();
         setProgramFolder(programDir.path());
         StartUp();
-        // "read" keeps its spelling in all three forms; only the past form and
-        // the participle are spoken from the file of "red".
         const QList<Verb> verbs = {
             {QStringLiteral("go"), QStringLiteral("went"), QStringLiteral("gone"), QStringLiteral("行く")},
-            {QStringLiteral("read"), QStringLiteral("read"), QStringLiteral("read"), QStringLiteral("（～を）読む")},
+            {QStringLiteral("come"), QStringLiteral("came"), QStringLiteral("come"), QStringLiteral("来る")},
             {QStringLiteral("cut"), QStringLiteral("cut"), QStringLiteral("cut"), QStringLiteral("～を切る")},
         };
         for (int row = 1; row <= verbs.size(); ++row)
@@ -86,7 +84,7 @@ private slots:
     }
 
     // The window shuffles once as it opens; the cards then follow the new
-    // order (written out here for the fixed shuffle: read, cut, go).
+    // order (written out here for the fixed shuffle: come, cut, go).
     void cardSequenceShowsAndSpeaksEveryForm()
     {
         testsupport::FixedShuffle shuffle;
@@ -98,7 +96,7 @@ private slots:
             QString form, gloss, spoken;
         };
         const QList<Card> cards = {
-            {"read", "（～を）読む", "read"}, {"read", "（～を）読む", "red"}, {"read", "（～を）読む", "red"},
+            {"come", "来る", "come"},         {"came", "来る", "came"},         {"come", "来る", "come"},
             {"cut", "～を切る", "cut"},       {"cut", "～を切る", "cut"},       {"cut", "～を切る", "cut"},
             {"go", "行く", "go"},             {"went", "行く", "went"},         {"gone", "行く", "gone"},
         };
@@ -121,6 +119,39 @@ private slots:
         }
         QCOMPARE(flash.state(), Flash::State::Running);
         QCOMPARE(shuffle.draws(), 6);
+    }
+
+    // The card of each form of "read" speaks it as the practice does.
+    void cardsSpeakReadAsTheRuleSays_data()
+    {
+        QTest::addColumn<Verb>("verb");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("spoken");
+        for (const testsupport::SpokenForm &form : testsupport::spokenFormsOfRead())
+            QTest::newRow(qPrintable(form.row)) << form.verb << form.column << form.spoken;
+    }
+    void cardsSpeakReadAsTheRuleSays()
+    {
+        QFETCH(Verb, verb);
+        QFETCH(int, column);
+        QFETCH(QString, spoken);
+        for (int c = 0; c < kWordColumns; ++c)
+            WordTable(c, 1) = verb[c];
+        WordCount = 1;
+        Flash flash;
+        flash.show();
+        audio::CallRecorder recorder;
+        startByHand(flash);
+        for (int card = 0; card < column; ++card) {
+            recorder.clear();
+            flash.CardStep();
+        }
+        QCOMPARE(control<QLabel>(&flash, QStringLiteral("Label1"))->text(), verb[column]);
+        QList<Step> expected;
+        if (column == Present)
+            expected << Step{audio::Call::Close, {}};
+        expected << Step{audio::Call::Open, soundPath(spoken)} << Step{audio::Call::Play, {}};
+        QCOMPARE(steps(recorder), expected);
     }
 
     void startShowsTheFirstCardAndRunsTheTimer()

@@ -30,7 +30,6 @@ namespace {
 const Verb kGo{u"go"_s, u"went"_s, u"gone"_s, u"行く"_s};
 const Verb kCome{u"come"_s, u"came"_s, u"come"_s, u"来る"_s};
 const Verb kRead{u"read"_s, u"read"_s, u"read"_s, u"読む"_s};
-const Verb kReadCapital{u"Read"_s, u"Read"_s, u"Read"_s, u"読む"_s};
 
 // One recorded call in a form that reads well in a failure message.
 QString describe(const audio::Call &call)
@@ -449,8 +448,8 @@ private slots:
         QVERIFY(messages.isEmpty());
     }
 
-    // The "read" rule applies to the past and participle buttons only, and to
-    // "read" exactly.
+    // Each speaker button speaks its form; the "read" rows are the ones the
+    // flash cards are checked with too.
     void speakerButtons_data()
     {
         QTest::addColumn<Verb>("verb");
@@ -461,10 +460,12 @@ private slots:
         QTest::newRow("present form") << kGo << u"Command5"_s << u"go"_s << u"Text1"_s;
         QTest::newRow("past form") << kGo << u"Command1"_s << u"went"_s << u"Text2"_s;
         QTest::newRow("past participle") << kGo << u"Command2"_s << u"gone"_s << u"Text3"_s;
-        QTest::newRow("present read") << kRead << u"Command5"_s << u"read"_s << u"Text1"_s;
-        QTest::newRow("past read") << kRead << u"Command1"_s << u"red"_s << u"Text2"_s;
-        QTest::newRow("participle read") << kRead << u"Command2"_s << u"red"_s << u"Text3"_s;
-        QTest::newRow("past Read") << kReadCapital << u"Command1"_s << u"Read"_s << u"Text2"_s;
+        // The speaker button and the answer box of each form.
+        const QString buttons[] = {u"Command5"_s, u"Command1"_s, u"Command2"_s};
+        const QString boxes[] = {u"Text1"_s, u"Text2"_s, u"Text3"_s};
+        for (const testsupport::SpokenForm &form : testsupport::spokenFormsOfRead())
+            QTest::newRow(qPrintable(form.row))
+                << form.verb << buttons[form.column] << form.spoken << boxes[form.column];
     }
     void speakerButtons()
     {

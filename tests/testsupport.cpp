@@ -64,6 +64,20 @@ ParsedLesson loadAsLessonOne(const QList<Verb> &verbs)
     return LoadLesson();
 }
 
+QList<SpokenForm> spokenFormsOfRead()
+{
+    const Verb read{QStringLiteral("read"), QStringLiteral("read"), QStringLiteral("read"), QStringLiteral("読む")};
+    const Verb capital{QStringLiteral("Read"), QStringLiteral("Read"), QStringLiteral("Read"), QStringLiteral("読む")};
+    return {
+        {QStringLiteral("present read"), read, Present, QStringLiteral("read")},
+        {QStringLiteral("past read"), read, Past, QStringLiteral("red")},
+        {QStringLiteral("participle read"), read, Participle, QStringLiteral("red")},
+        {QStringLiteral("present Read"), capital, Present, QStringLiteral("Read")},
+        {QStringLiteral("past Read"), capital, Past, QStringLiteral("Read")},
+        {QStringLiteral("participle Read"), capital, Participle, QStringLiteral("Read")},
+    };
+}
+
 QByteArray toneMp3()
 {
     static const QByteArray bytes = [] {

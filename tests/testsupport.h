@@ -28,6 +28,17 @@ QByteArray lessonFileBytes(const QString &plainText);
 // does, with its title; returns what the loading gave.
 ParsedLesson loadAsLessonOne(const QList<Verb> &verbs);
 
+// How the drills speak the forms of "read": a past form or past participle
+// spelt exactly "read" from the file of "red"; the present form, and "Read",
+// as they are. One row a form, for every window that speaks verbs.
+struct SpokenForm {
+    QString row;    // the row's name
+    Verb verb;
+    int column;     // Present, Past or Participle
+    QString spoken; // the word whose file is opened
+};
+QList<SpokenForm> spokenFormsOfRead();
+
 // A short real MP3 (a 0.3 s tone) that the sound component opens.
 QByteArray toneMp3();
 
