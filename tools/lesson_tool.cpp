@@ -7,6 +7,7 @@
 #include "lesson/lesson_file.h"
 #include "lesson/lesson_writer.h"
 #include "records/records_command.h"
+#include "tools/console.h"
 #include "tools/own_lessons.h"
 
 #include <QCoreApplication>
@@ -16,18 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-QTextStream &out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-QTextStream &err()
-{
-    static QTextStream stream(stderr);
-    return stream;
-}
 
 int usage()
 {

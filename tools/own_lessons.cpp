@@ -11,6 +11,7 @@
 #include "lesson/lesson_rules.h"
 #include "lesson/lesson_table.h"
 #include "lesson/lesson_writer.h"
+#include "tools/console.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -29,18 +30,6 @@ namespace {
 constexpr int kLessons = 6;
 constexpr qint64 kMaxTableBytes = 1024 * 1024;  // far more than 20 rows of any export
 constexpr qint64 kMaxSoundBytes = 8 * 1024 * 1024;  // 15 s at any MP3 bit rate is under 1 MB
-
-QTextStream &out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-QTextStream &err()
-{
-    static QTextStream stream(stderr);
-    return stream;
-}
 
 // At most `limit` bytes of the regular file at `path`; nothing for anything
 // else (a folder, a named pipe, a device), which is never waited on.

@@ -102,12 +102,6 @@ void FileDlg1::chooseLesson(int label)
     ui.Frame6->setVisible(false);
 
     const ParsedLesson loaded = LoadLesson();
-    if (loaded.outcome != ParsedLesson::Failed) {
-        // A lesson is always chosen whole.
-        LessonContent = lessonDigest(loaded.verbs);
-        MissedVerbsOnly = false;
-        loadedVerbs = loaded.verbs;
-    }
     if (loaded.outcome == ParsedLesson::Failed) {
         // Nothing was loaded: the lesson that was there stays the lesson.
         showMessage(this, loaded.message);
@@ -116,6 +110,10 @@ void FileDlg1::chooseLesson(int label)
         showScreen(Screen::LessonList);
         return;
     }
+    // A lesson is always chosen whole.
+    LessonContent = lessonDigest(loaded.verbs);
+    MissedVerbsOnly = false;
+    loadedVerbs = loaded.verbs;
     if (loaded.outcome == ParsedLesson::Partial)
         showMessage(this, loaded.message);
     offerMissedVerbs();

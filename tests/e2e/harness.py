@@ -449,7 +449,12 @@ class Session:
         wait_for("the recording to run", lambda: len(self.chunks) > 5, 10)
 
     def _start_file_watch(self):
-        watch = self._spawn(["inotifywait", "-m", "-e", "open", "--format", "%f", self.mda],
+        self.opens = self.watch_opens(self.mda)
+
+    def watch_opens(self, folder):
+        """The (time, file name) of every open in `folder`, as it happens."""
+        opens = []
+        watch = self._spawn(["inotifywait", "-m", "-e", "open", "--format", "%f", folder],
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, encoding="utf-8")
         for line in watch.stderr:
             if "Watches established" in line:
@@ -460,13 +465,15 @@ class Session:
         def read():
             for line in watch.stdout:
                 with self.lock:
-                    self.opens.append((time.monotonic(), line.rstrip("\n")))
+                    opens.append((time.monotonic(), line.rstrip("\n")))
 
         threading.Thread(target=read, daemon=True).start()
+        return opens
 
-    def start_program(self):
+    def program_environment(self, **platform):
+        """The program's environment: its private folders and sound server,
+        and `platform` (the window system's variables)."""
         environment = dict(os.environ,
-                           QT_QPA_PLATFORM="xcb",
                            QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                            SDL_AUDIODRIVER="pulseaudio",
                            PULSE_SERVER=self.pulse_server,
@@ -474,8 +481,13 @@ class Session:
                            HOME=self.folder,
                            XDG_DATA_HOME=os.path.join(self.folder, "data"),
                            XDG_DATA_DIRS=os.path.join(self.folder, "system-data"),
-                           LANG="C.UTF-8")
+                           LANG="C.UTF-8",
+                           **platform)
         environment.pop("LC_ALL", None)
+        return environment
+
+    def start_program(self):
+        environment = self.program_environment(QT_QPA_PLATFORM="xcb")
         self.errors_file = open(os.path.join(self.folder, "program-stderr.txt"), "w+")
         self.program = self._spawn([os.path.join(self.program_folder, "fukisoku")],
                                    env=environment, stderr=self.errors_file,

@@ -6,10 +6,9 @@ cues from the program's."""
 
 import os
 import subprocess
-import threading
 import time
 
-from harness import ScenarioFailure, check, log, spoken, wait_for
+from harness import check, log, spoken, wait_for
 from scenarios import (BOXES, LESSON_TITLES, check_equal, check_lesson_list, check_sound_device,
                        end_from, open_drill)
 
@@ -27,26 +26,6 @@ def lesson_tool(build_dir, *arguments):
     return result.stdout
 
 
-def watch_opens(session, folder):
-    """The (time, file name) of every open in `folder`, as it happens."""
-    opens = []
-    watch = session._spawn(["inotifywait", "-m", "-e", "open", "--format", "%f", folder],
-                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, encoding="utf-8")
-    for line in watch.stderr:
-        if "Watches established" in line:
-            break
-    else:
-        raise ScenarioFailure("inotifywait did not start")
-
-    def read():
-        for line in watch.stdout:
-            with session.lock:
-                opens.append((time.monotonic(), line.rstrip("\n")))
-
-    threading.Thread(target=read, daemon=True).start()
-    return opens
-
-
 def own_lesson_scenario(session, build_dir):
     # The tool sees this session's data folders alone, as the program does.
     data_home = os.path.join(session.folder, "data")
@@ -58,7 +37,7 @@ def own_lesson_scenario(session, build_dir):
     lesson_tool(build_dir, "import", export, "--lesson", "2", "--no-speak")
     lesson_tool(build_dir, "speak", "--lesson", "2")
     user_mda = os.path.join(data_home, "fukisoku", "MDA")
-    user_opens = watch_opens(session, user_mda)
+    user_opens = session.watch_opens(user_mda)
 
     def user_opens_since(since):
         with session.lock:

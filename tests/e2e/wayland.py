@@ -56,19 +56,10 @@ class WaylandSession(Session):
             return ""
 
     def start_program(self):
-        environment = dict(os.environ,
-                           QT_QPA_PLATFORM="wayland",
-                           WAYLAND_DISPLAY=self.SOCKET,
-                           FUKISOKU_REPORT_PLATFORM="1",
-                           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                           SDL_AUDIODRIVER="pulseaudio",
-                           PULSE_SERVER=self.pulse_server,
-                           XDG_RUNTIME_DIR=self.runtime_dir,
-                           HOME=self.folder,
-                           XDG_DATA_HOME=os.path.join(self.folder, "data"),
-                           LANG="C.UTF-8")
+        environment = self.program_environment(QT_QPA_PLATFORM="wayland",
+                                               WAYLAND_DISPLAY=self.SOCKET,
+                                               FUKISOKU_REPORT_PLATFORM="1")
         environment.pop("DISPLAY", None)
-        environment.pop("LC_ALL", None)
         self.errors_file = open(os.path.join(self.folder, "program-stderr.txt"), "w+")
         self.program = self._spawn([os.path.join(self.program_folder, "fukisoku")],
                                    env=environment, stderr=self.errors_file,
