@@ -2,7 +2,7 @@
 
 #include "core/regular_file.h"
 
-#include <SDL.h>
+#include "audio/sdl_audio.h"
 #include <mpg123.h>
 
 #include <algorithm>
@@ -139,7 +139,10 @@ PcmSound convertSound(const PcmSound &sound, int rate, int channels)
     PcmSound converted;
     converted.rate = rate;
     converted.channels = channels;
-    SDL_AudioStream *stream = SDL_NewAudioStream(AUDIO_F32SYS, Uint8(sound.channels), sound.rate,
+    const SdlAudio *sdl = sdlAudio();
+    if (!sdl)
+        return converted;
+    SDL_AudioStream *stream = sdl->NewAudioStream(AUDIO_F32SYS, Uint8(sound.channels), sound.rate,
                                                  AUDIO_F32SYS, Uint8(channels), rate);
     if (!stream)
         return converted;
@@ -151,7 +154,7 @@ PcmSound convertSound(const PcmSound &sound, int rate, int channels)
     std::vector<float> block(16384);  // whole frames for up to 8 channels
     const auto takeReady = [&] {
         for (;;) {
-            const int got = SDL_AudioStreamGet(stream, block.data(), int(block.size() * sizeof(float)));
+            const int got = sdl->AudioStreamGet(stream, block.data(), int(block.size() * sizeof(float)));
             if (got <= 0)
                 return;
             const size_t take = std::min(size_t(got) / sizeof(float), wanted - converted.samples.size());
@@ -163,17 +166,17 @@ PcmSound convertSound(const PcmSound &sound, int rate, int channels)
     const size_t piece = size_t(sound.rate) * size_t(sound.channels);
     for (size_t at = 0; at < sound.samples.size(); at += piece) {
         const size_t count = std::min(piece, sound.samples.size() - at);
-        SDL_AudioStreamPut(stream, sound.samples.data() + at, int(count * sizeof(float)));
+        sdl->AudioStreamPut(stream, sound.samples.data() + at, int(count * sizeof(float)));
         takeReady();
     }
     // SDL's resampler keeps back about 512 frames of the end even after a
     // flush, so it is given silence beyond the end and its output is cut to
     // the sound's true length (it starts aligned: nothing to cut in front).
     const std::vector<float> silence(size_t(std::max(sound.rate / 10, 4096)) * size_t(sound.channels), 0.0f);
-    SDL_AudioStreamPut(stream, silence.data(), int(silence.size() * sizeof(float)));
-    SDL_AudioStreamFlush(stream);
+    sdl->AudioStreamPut(stream, silence.data(), int(silence.size() * sizeof(float)));
+    sdl->AudioStreamFlush(stream);
     takeReady();
-    SDL_FreeAudioStream(stream);
+    sdl->FreeAudioStream(stream);
     return converted;
 }
 

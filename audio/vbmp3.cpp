@@ -2,9 +2,10 @@
 
 #include "audio/beep_tone.h"
 #include "audio/mp3_decoder.h"
+#include "audio/sdl_audio.h"
 #include "audio/testing.h"
 
-#include <SDL.h>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <atomic>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -45,39 +47,24 @@ class Player
 public:
     ~Player() { closeDevice(); }
 
-    // Begins a cycle of the component. The device is opened by the first
+    // Begins a cycle of the component. The device is asked for by the first
     // start only and kept: opening and closing it costs tens of milliseconds
     // (much more with some sound servers) on every return to the menu.
+    // Opening it loads SDL and the sound server's client and talks to the
+    // server. The menu starts the first cycle while it is being built and
+    // makes no sound itself, so the opening waits for the event loop (the
+    // menu is on the screen by then) and runs beside the UI thread; every
+    // use of the device waits for it to be done (waitForDevice).
     void start()
     {
         released = false;
-        if (ready)
+        if (asked)
             return;
-        ready = true;
-        // SDL would otherwise take over SIGINT and SIGTERM and turn them
-        // into quit events that nobody reads, so the program could not be
-        // stopped from outside.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            warnNoDevice();
-            return;
-        }
-        audioSubsystem = true;
-        SDL_AudioSpec wanted{};
-        wanted.freq = kDeviceRate;
-        wanted.format = AUDIO_F32SYS;
-        wanted.channels = kDeviceChannels;
-        wanted.samples = kDeviceFrames;
-        wanted.callback = &Player::fill;
-        wanted.userdata = this;
-        // Format, channels and buffer size stay as asked (SDL converts for the
-        // hardware if it must); only the rate may follow the hardware.
-        device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &deviceFormat, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-        if (device == 0) {
-            warnNoDevice();
-            return;
-        }
-        SDL_PauseAudioDevice(device, 0);  // runs from now on, silent while nothing sounds
+        asked = true;
+        if (QCoreApplication *application = QCoreApplication::instance())
+            QMetaObject::invokeMethod(application, [this] { beginOpening(); }, Qt::QueuedConnection);
+        else
+            beginOpening();
     }
 
     // Ends the cycle: stops what sounds and forgets what is open. The device
@@ -90,24 +77,28 @@ public:
 
     void closeDevice()
     {
+        if (opener.joinable())  // an opening not yet begun is simply dropped
+            opener.join();
         released = true;
         if (device != 0) {
-            SDL_CloseAudioDevice(device);  // joins the audio thread
+            sdl->CloseAudioDevice(device);  // joins the audio thread
             device = 0;
         }
         sounding = nullptr;
         opened.reset();
         tone.reset();
         if (audioSubsystem) {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            sdl->QuitSubSystem(SDL_INIT_AUDIO);
             audioSubsystem = false;
         }
-        ready = false;
+        asked = false;
+        opening = false;
     }
 
     // Stops what sounds and prepares `path`; false when it does not decode.
     bool open(const char *path)
     {
+        waitForDevice();
         close();
         std::optional<audio::PcmSound> decoded = audio::decodeMp3File(path);
         if (!decoded)
@@ -137,6 +128,7 @@ public:
     // opened. Silent without a device.
     void playTone()
     {
+        waitForDevice();
         if (device == 0)
             return;
         if (!tone)
@@ -144,31 +136,43 @@ public:
         handOver(tone.get());
     }
 
-    bool hasDevice() const { return device != 0; }
-    int deviceRate() const { return device != 0 ? deviceFormat.freq : 0; }
+    bool hasDevice()
+    {
+        waitForDevice();
+        return device != 0;
+    }
+
+    int deviceRate()
+    {
+        waitForDevice();
+        return device != 0 ? deviceFormat.freq : 0;
+    }
+
     std::vector<float> preparedSamples() const { return opened ? opened->samples : std::vector<float>(); }
 
     // For tests: keeps a copy of every sound sample handed to the device
     // from now until takeCapture().
     void startCapture()
     {
+        waitForDevice();
         if (device == 0)
             return;
-        SDL_LockAudioDevice(device);
+        sdl->LockAudioDevice(device);
         captured.clear();
         capturing = true;
-        SDL_UnlockAudioDevice(device);
+        sdl->UnlockAudioDevice(device);
     }
 
     std::vector<float> takeCapture()
     {
+        waitForDevice();
         std::vector<float> taken;
         if (device == 0)
             return taken;
-        SDL_LockAudioDevice(device);
+        sdl->LockAudioDevice(device);
         capturing = false;
         taken.swap(captured);
-        SDL_UnlockAudioDevice(device);
+        sdl->UnlockAudioDevice(device);
         return taken;
     }
 
@@ -177,16 +181,69 @@ public:
     const DeviceCounters &deviceCounters() const { return counters; }
 
 private:
+    // Runs on the opener thread, once per opening; nothing else touches the
+    // device's members until waitForDevice() has joined it.
+    void openDevice()
+    {
+        sdl = audio::sdlAudio();
+        if (!sdl) {
+            warnNoDevice(audio::sdlLoadError());
+            return;
+        }
+        // SDL would otherwise take over SIGINT and SIGTERM and turn them
+        // into quit events that nobody reads, so the program could not be
+        // stopped from outside.
+        sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            warnNoDevice(sdl->GetError());
+            return;
+        }
+        audioSubsystem = true;
+        SDL_AudioSpec wanted{};
+        wanted.freq = kDeviceRate;
+        wanted.format = AUDIO_F32SYS;
+        wanted.channels = kDeviceChannels;
+        wanted.samples = kDeviceFrames;
+        wanted.callback = &Player::fill;
+        wanted.userdata = this;
+        // Format, channels and buffer size stay as asked (SDL converts for the
+        // hardware if it must); only the rate may follow the hardware.
+        device = sdl->OpenAudioDevice(nullptr, 0, &wanted, &deviceFormat, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        if (device == 0) {
+            warnNoDevice(sdl->GetError());
+            return;
+        }
+        sdl->PauseAudioDevice(device, 0);  // runs from now on, silent while nothing sounds
+    }
+
+    // Starts the opener thread, once per asking (a call queued before the
+    // device was closed finds nothing asked).
+    void beginOpening()
+    {
+        if (!asked || opening)
+            return;
+        opening = true;
+        opener = std::thread([this] { openDevice(); });
+    }
+
+    void waitForDevice()
+    {
+        beginOpening();
+        if (opener.joinable())
+            opener.join();
+    }
+
     void handOver(const audio::PcmSound *sound)
     {
+        waitForDevice();
         if (device == 0)
             return;
-        SDL_LockAudioDevice(device);
+        sdl->LockAudioDevice(device);
         sounding = sound;
         position = 0;
         if (sound)
             counters.firstFrameTime.store(0);
-        SDL_UnlockAudioDevice(device);
+        sdl->UnlockAudioDevice(device);
     }
 
     // The audio thread, with the device lock held: copies the next frames of
@@ -213,16 +270,19 @@ private:
         player.counters.requests.fetch_add(1);
     }
 
-    static void warnNoDevice()
+    static void warnNoDevice(const char *reason)
     {
         static bool warned = false;
         if (warned)
             return;
         warned = true;
-        std::fprintf(stderr, "fukisoku: no sound device (%s); sounds are silent\n", SDL_GetError());
+        std::fprintf(stderr, "fukisoku: no sound device (%s); sounds are silent\n", reason);
     }
 
-    bool ready = false;     // the device has been asked for
+    bool asked = false;     // the device has been asked for
+    bool opening = false;   // ... and the opener thread started
+    std::thread opener;     // opens the device; joined before any use of it
+    const audio::SdlAudio *sdl = nullptr;
     bool released = true;   // outside a cycle: from vbmp3_free to vbmp3_init
     bool audioSubsystem = false;
     SDL_AudioDeviceID device = 0;

@@ -216,6 +216,17 @@ void RecordBook::warn(const QString &what)
     std::fprintf(stderr, "fukisoku: records: %s: %s\n", qPrintable(what), qPrintable(db.lastError()));
 }
 
+QSet<int> RecordBook::lessonsWithRuns()
+{
+    QSet<int> lessons;
+    if (!isOn())
+        return lessons;
+    sqlite::Statement runs(db, "SELECT DISTINCT lesson FROM runs");
+    while (runs.next())
+        lessons.insert(int(runs.integer(0)));
+    return lessons;
+}
+
 LessonSummary RecordBook::summary(int lesson, const QString &content)
 {
     LessonSummary result;

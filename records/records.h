@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <compare>
@@ -102,6 +103,9 @@ public:
     QString offReason() const { return reason; }
     QString path() const { return file; }
 
+    // The lessons with at least one run, whatever their content: any other
+    // lesson's summary is empty, without its file being read.
+    QSet<int> lessonsWithRuns();
     LessonSummary summary(int lesson, const QString &content);
     // The verbs of a lesson's content whose latest answer was wrong.
     QList<VerbForms> missedVerbs(int lesson, const QString &content);

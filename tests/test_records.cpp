@@ -226,6 +226,7 @@ private slots:
         auto book = openBook();
         const QString content = lessonDigest({kGo, kSee, kPut});
         QCOMPARE(book->summary(1, content), LessonSummary{});
+        QCOMPARE(book->lessonsWithRuns(), QSet<int>{});
 
         runTest(*book, 1, content, RunKind::WholeLesson, {{kGo, false}, {kSee, true}, {kPut, false}});  // 33
         QCOMPARE(book->summary(1, content), (LessonSummary{3, 1, 33, 33, 2}));
@@ -238,6 +239,9 @@ private slots:
         // A missed-verbs run alone gives no score.
         runTest(*book, 2, content, RunKind::MissedVerbs, {{kPut, false}});
         QCOMPARE(summaryText(book->summary(2, content)), QStringLiteral("復習 1"));
+        // A run left before its first answer still counts as a run.
+        book->startRun(6, content, RunKind::WholeLesson);
+        QCOMPARE(book->lessonsWithRuns(), (QSet<int>{1, 2, 6}));
     }
 
     void everyAnswerIsKeptWithWhatWasTyped()

@@ -65,14 +65,20 @@ void FileDlg1::showLessonRecords()
 {
     if (!records || !records->isOn())
         return;
+    // Only a lesson that has been tested is read: the menu's start does not
+    // wait for six files when there is nothing to show beside them.
+    const QSet<int> tested = records->lessonsWithRuns();
     for (int i = 0; i < int(Record.size()); ++i) {
-        // The record of the lesson as its file reads now: changed verbs
-        // start a record of their own.
         const LessonChoice lesson = lessonChoice(i);
-        const ParsedLesson parsed = readLessonFile(lessonPath(lesson.file));
+        const int number = lessonNumber(lesson.file);
         QString text;
-        if (parsed.outcome != ParsedLesson::Failed)
-            text = summaryText(records->summary(lessonNumber(lesson.file), lessonDigest(parsed.verbs)));
+        if (tested.contains(number)) {
+            // The record of the lesson as its file reads now: changed verbs
+            // start a record of their own.
+            const ParsedLesson parsed = readLessonFile(lessonPath(lesson.file));
+            if (parsed.outcome != ParsedLesson::Failed)
+                text = summaryText(records->summary(number, lessonDigest(parsed.verbs)));
+        }
         Record[i]->setText(text);
         Record[i]->setAccessibleName(text.isEmpty() ? QString() : Label2[i]->text().trimmed() + QStringLiteral("の記録：") + text);
     }
