@@ -1,17 +1,20 @@
 #include "audio/vbmp3.h"
 #include "records/records.h"
 #include "windows/application.h"
+#include "windows/font_configuration.h"
 #include "windows/window_switcher.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    FontConfigurationLoader fonts;  // while the display is connected
     QApplication app(argc, argv);
     setUpApplication(app);
     // The learner's records outlive every window; when they cannot be kept
     // the program runs without them and the menu says so.
     RecordBook records(RecordBook::defaultPath());
+    fonts.wait();
     WindowSwitcher switcher(&records);
     QObject::connect(&switcher, &WindowSwitcher::ended, &app, &QCoreApplication::quit);
     switcher.showMenu();
