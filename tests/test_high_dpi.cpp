@@ -122,6 +122,43 @@ private slots:
         QCOMPARE(picture.deviceIndependentSize().toSize(), QImage(path).size());
     }
 
+    // A background decoded ahead, whole, then cut to the shown part, is the
+    // very picture decoded with the cut; a picture decoded ahead for another
+    // background is never drawn in its place.
+    void backgroundsDecodedAhead_data()
+    {
+        QTest::addColumn<QString>("ahead");
+        QTest::addColumn<qreal>("aheadRatio");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QSize>("shown");
+        const QSize menuArea(545, 450);
+        for (const char *name : {"menu", "flash", "study", "ttest"}) {
+            const QString path = QStringLiteral(":/resources/%1_background.jpg").arg(QLatin1String(name));
+            for (const qreal ratio : {1.0, 2.0})
+                QTest::addRow("%s at %g", name, ratio) << path << ratio << path << ratio << menuArea;
+        }
+        const QString menu = QStringLiteral(":/resources/menu_background.jpg");
+        const QString flash = QStringLiteral(":/resources/flash_background.jpg");
+        QTest::addRow("area larger than the picture") << menu << 2.0 << menu << 2.0 << QSize(2000, 2000);
+        QTest::addRow("another picture ahead") << flash << 1.0 << menu << 1.0 << menuArea;
+        QTest::addRow("ahead at another ratio") << menu << 2.0 << menu << 1.0 << menuArea;
+    }
+
+    void backgroundsDecodedAhead()
+    {
+        QFETCH(QString, ahead);
+        QFETCH(qreal, aheadRatio);
+        QFETCH(QString, path);
+        QFETCH(qreal, ratio);
+        QFETCH(QSize, shown);
+        decodeBackgroundAhead(ahead, aheadRatio);
+        const QPixmap drawn = loadBackground(path, ratio, shown);
+        const QPixmap direct = loadPicture(path, ratio, shown);
+        QCOMPARE(drawn.devicePixelRatio(), direct.devicePixelRatio());
+        QCOMPARE(drawn.toImage(), direct.toImage());
+    }
+
     void eachWindowDrawsItsPicturesFromTheirDoubleFiles_data()
     {
         QTest::addColumn<OpenWindow>("open");

@@ -44,10 +44,13 @@ Flash::Flash(QWidget *parent)
     : QMainWindow(parent)
     , Timer1(new QTimer(this))
 {
+    // The background decodes on another thread while the controls are built.
+    const QString background = QStringLiteral(":/resources/flash_background.jpg");
+    decodeBackgroundAhead(background, devicePixelRatioF());
     ui.setupUi(this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     pressButtonsWithKeys(this);
-    setBackground(ui.centralwidget, QColor(0xC0, 0xFF, 0xC0), QStringLiteral(":/resources/flash_background.jpg"));
+    setBackground(ui.centralwidget, QColor(0xC0, 0xFF, 0xC0), background);
     Option1 = controlArray(QStringLiteral("Option1"), std::array{ui.Option1_0, ui.Option1_1, ui.Option1_2});
 
     // One shot at a time, each aimed at its place in the schedule (see tick()).

@@ -30,10 +30,13 @@ FileDlg1::FileDlg1(RecordBook *records, QWidget *parent)
     : QMainWindow(parent)
     , records(records)
 {
+    // The background decodes on another thread while the controls are built.
+    const QString background = QStringLiteral(":/resources/menu_background.jpg");
+    decodeBackgroundAhead(background, devicePixelRatioF());
     ui.setupUi(this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     pressButtonsWithKeys(this);
-    setBackground(ui.centralwidget, QColor(0xC0, 0xFF, 0xFF), QStringLiteral(":/resources/menu_background.jpg"));
+    setBackground(ui.centralwidget, QColor(0xC0, 0xFF, 0xFF), background);
     Label2 = controlArray(QStringLiteral("Label2"),
                           std::array{ui.Label2_0, ui.Label2_1, ui.Label2_2, ui.Label2_3, ui.Label2_4, ui.Label2_5});
     Command2 = controlArray(QStringLiteral("Command2"), std::array{ui.Command2_0, ui.Command2_1, ui.Command2_2});

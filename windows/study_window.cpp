@@ -44,12 +44,15 @@ std::array<int, kPracticeListEntries> listEntryVerbs(int highestReached)
 TStudy::TStudy(QWidget *parent)
     : QMainWindow(parent)
 {
+    // The background decodes on another thread while the controls are built.
+    const QString background = QStringLiteral(":/resources/study_background.jpg");
+    decodeBackgroundAhead(background, devicePixelRatioF());
     ui.setupUi(this);
     setFixedSize(sizeHint());
     pressButtonsWithKeys(this);
     for (QLineEdit *box : {ui.Text1, ui.Text2, ui.Text3})
         refuseInputMethod(box);
-    setBackground(ui.centralwidget, QColor("#C0FFFF"), QStringLiteral(":/resources/study_background.jpg"));
+    setBackground(ui.centralwidget, QColor("#C0FFFF"), background);
     ui.Picture1->setPicture(QStringLiteral(":/resources/previous.png"));
     ui.Picture2->setPicture(QStringLiteral(":/resources/next.png"));
     Label7 = controlArray(QStringLiteral("Label7"),

@@ -68,6 +68,9 @@ TTest::TTest(RecordBook *records, QWidget *parent)
     : QMainWindow(parent)
     , records(records)
 {
+    // The background decodes on another thread while the controls are built.
+    const QString background = QStringLiteral(":/resources/ttest_background.jpg");
+    decodeBackgroundAhead(background, devicePixelRatioF());
     // The layout creates the controls in focus order, so the focus chain is
     // right even where Qt 6.4's setTabOrder leaves a control out of place.
     ui.setupUi(this);
@@ -75,7 +78,7 @@ TTest::TTest(RecordBook *records, QWidget *parent)
     pressButtonsWithKeys(this);
     for (QLineEdit *box : {ui.Text1, ui.Text2, ui.Text3})
         refuseInputMethod(box);
-    setBackground(ui.centralwidget, QColor("#C0FFFF"), QStringLiteral(":/resources/ttest_background.jpg"));
+    setBackground(ui.centralwidget, QColor("#C0FFFF"), background);
     Label8 = controlArray(QStringLiteral("Label8"), std::array{ui.Label8_0, ui.Label8_1, ui.Label8_2});
     Label6 = controlArray(QStringLiteral("Label6"), std::array{
         ui.Label6_0, ui.Label6_1, ui.Label6_2, ui.Label6_3, ui.Label6_4, ui.Label6_5,

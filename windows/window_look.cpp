@@ -8,8 +8,34 @@
 #include <QWidget>
 
 #include <cmath>
+#include <future>
+#include <optional>
 
 namespace {
+
+// The one background being decoded ahead (decodeBackgroundAhead): its file
+// and the whole picture to come. Touched by the UI thread only.
+struct DecodingAhead {
+    QString file;
+    std::future<QImage> picture;
+};
+
+DecodingAhead &decodingAhead()
+{
+    static DecodingAhead slot;
+    return slot;
+}
+
+// The whole picture in `file` when it is the one being decoded ahead; the
+// slot is left empty.
+std::optional<QImage> takeDecodedAhead(const QString &file)
+{
+    DecodingAhead &ahead = decodingAhead();
+    if (!ahead.picture.valid() || ahead.file != file)
+        return std::nullopt;
+    ahead.file.clear();
+    return ahead.picture.get();
+}
 
 // Owns the background of one area: builds its canvas, and builds it again
 // when the area's device pixel ratio changes (shown on, or moved to, a screen
@@ -39,7 +65,7 @@ public:
         canvas.fill(colour);
         {
             QPainter painter(&canvas);
-            painter.drawPixmap(0, 0, loadPicture(picture, ratio, area->size()));
+            painter.drawPixmap(0, 0, loadBackground(picture, ratio, area->size()));
         }
         QPalette palette = area->palette();
         palette.setBrush(QPalette::Window, QBrush(canvas));
@@ -82,18 +108,52 @@ QString pictureFileFor(const QString &path, qreal ratio)
     return QFileInfo::exists(doubled) ? doubled : path;
 }
 
+namespace {
+
+// The part of a picture of `size` that shows in an area of `shown` 1x
+// pixels from the top-left corner.
+QRect shownRect(QSize size, QSize shown, int pictureRatio)
+{
+    return QRect(QPoint(0, 0), shown * pictureRatio).intersected(QRect(QPoint(0, 0), size));
+}
+
+QPixmap atPictureRatio(const QImage &image, int pictureRatio)
+{
+    QPixmap pixmap = QPixmap::fromImage(image);
+    if (pictureRatio != 1)
+        pixmap.setDevicePixelRatio(pictureRatio);
+    return pixmap;
+}
+
+} // namespace
+
 QPixmap loadPicture(const QString &path, qreal ratio, QSize shown)
 {
     const QString file = pictureFileFor(path, ratio);
     const int pictureRatio = file != path ? 2 : 1;
     QImageReader reader(file);
     if (shown.isValid() && reader.supportsOption(QImageIOHandler::ClipRect)) {
-        const QRect part = QRect(QPoint(0, 0), shown * pictureRatio).intersected(QRect(QPoint(0, 0), reader.size()));
+        const QRect part = shownRect(reader.size(), shown, pictureRatio);
         if (part.isValid())
             reader.setClipRect(part);
     }
-    QPixmap pixmap = QPixmap::fromImage(reader.read());
-    if (file != path)
-        pixmap.setDevicePixelRatio(2.0);
-    return pixmap;
+    return atPictureRatio(reader.read(), pictureRatio);
+}
+
+void decodeBackgroundAhead(const QString &path, qreal ratio)
+{
+    const QString file = pictureFileFor(path, ratio);
+    DecodingAhead &ahead = decodingAhead();
+    ahead.file = file;
+    ahead.picture = std::async(std::launch::async, [file] { return QImageReader(file).read(); });
+}
+
+QPixmap loadBackground(const QString &path, qreal ratio, QSize shown)
+{
+    const QString file = pictureFileFor(path, ratio);
+    const std::optional<QImage> whole = takeDecodedAhead(file);
+    if (!whole || !shown.isValid())
+        return loadPicture(path, ratio, shown);
+    const int pictureRatio = file != path ? 2 : 1;
+    return atPictureRatio(whole->copy(shownRect(whole->size(), shown, pictureRatio)), pictureRatio);
 }

@@ -23,3 +23,13 @@ QString pictureFileFor(const QString &path, qreal ratio);
 // pixels, from the top-left corner) only that part is decoded: the same
 // pixels there, sooner.
 QPixmap loadPicture(const QString &path, qreal ratio, QSize shown = QSize());
+
+// Starts decoding the whole of `path` as drawn at `ratio` on a thread of its
+// own, so that a window's background decodes while the window builds its
+// controls; the window's setBackground of the same picture takes it. One
+// picture at a time: a newer call replaces an older one not yet taken.
+void decodeBackgroundAhead(const QString &path, qreal ratio);
+
+// What setBackground draws: loadPicture(path, ratio, shown), taken from the
+// picture decoded ahead when it is that one.
+QPixmap loadBackground(const QString &path, qreal ratio, QSize shown);
