@@ -159,6 +159,23 @@ private slots:
         QCOMPARE(drawn.toImage(), direct.toImage());
     }
 
+    // An area larger than its picture: the colour around the picture, the
+    // picture at its top-left corner, both at twice the pixels.
+    void backgroundLargerThanItsPicture()
+    {
+        QWidget area;
+        area.resize(800, 640);  // the menu's picture is 741 x 600
+        setBackground(&area, QColor(0x12, 0x34, 0x56), QStringLiteral(":/resources/menu_background.jpg"));
+        const QImage shown = area.grab().toImage();
+        QCOMPARE(shown.size(), QSize(1600, 1280));
+        QCOMPARE(shown.pixelColor(1590, 1270), QColor(0x12, 0x34, 0x56));
+        QCOMPARE(shown.pixelColor(1490, 10), QColor(0x12, 0x34, 0x56));
+        const QImage doubled(QStringLiteral(":/resources/menu_background@2x.jpg"));
+        const QRect corner(0, 0, 64, 64);
+        QCOMPARE(largestDifference(shown.convertToFormat(QImage::Format_RGB32),
+                                   doubled.convertToFormat(QImage::Format_RGB32), corner), 0);
+    }
+
     void eachWindowDrawsItsPicturesFromTheirDoubleFiles_data()
     {
         QTest::addColumn<OpenWindow>("open");

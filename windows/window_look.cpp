@@ -57,18 +57,9 @@ public:
     void paint()
     {
         const qreal ratio = area->devicePixelRatioF();
-        // One pixmap the size of the area in device pixels: the colour, then
-        // the picture at (0, 0). A texture brush of it starts at the area's
-        // top-left corner.
-        QPixmap canvas(area->size() * ratio);
-        canvas.setDevicePixelRatio(ratio);
-        canvas.fill(colour);
-        {
-            QPainter painter(&canvas);
-            painter.drawPixmap(0, 0, loadBackground(picture, ratio, area->size()));
-        }
+        const QPixmap shown = loadBackground(picture, ratio, area->size());
         QPalette palette = area->palette();
-        palette.setBrush(QPalette::Window, QBrush(canvas));
+        palette.setBrush(QPalette::Window, QBrush(coversArea(shown, ratio) ? shown : canvas(shown, ratio)));
         area->setPalette(palette);
         area->setAutoFillBackground(true);
         paintedRatio = ratio;
@@ -84,6 +75,27 @@ protected:
     }
 
 private:
+    // A texture brush starts at the area's top-left corner: an opaque
+    // picture at the area's own ratio that covers it is the brush itself.
+    bool coversArea(const QPixmap &shown, qreal ratio) const
+    {
+        const QSizeF size = shown.deviceIndependentSize();
+        return !shown.hasAlphaChannel() && shown.devicePixelRatio() == ratio && size.width() >= area->width()
+            && size.height() >= area->height();
+    }
+
+    // One pixmap the size of the area in device pixels: the colour, then the
+    // picture at (0, 0), scaled to the area's ratio.
+    QPixmap canvas(const QPixmap &shown, qreal ratio) const
+    {
+        QPixmap canvas(area->size() * ratio);
+        canvas.setDevicePixelRatio(ratio);
+        canvas.fill(colour);
+        QPainter painter(&canvas);
+        painter.drawPixmap(0, 0, shown);
+        return canvas;
+    }
+
     QWidget *area;
     QColor colour;
     QString picture;
