@@ -8,7 +8,8 @@
 namespace audio {
 namespace {
 
-// The library's name as its Debian package installs it (libsdl2-2.0-0).
+// The library's name as its Debian package installs it (libsdl2-2.0-0,
+// 2.0.16 or later for SDL_TLSCleanup).
 constexpr const char *kLibraryName = "libSDL2-2.0.so.0";
 
 struct Loaded {
@@ -45,6 +46,7 @@ struct Loaded {
         lookUp(calls.AudioStreamGet, "SDL_AudioStreamGet");
         lookUp(calls.AudioStreamFlush, "SDL_AudioStreamFlush");
         lookUp(calls.FreeAudioStream, "SDL_FreeAudioStream");
+        lookUp(calls.TLSCleanup, "SDL_TLSCleanup");
         // The library stays loaded to the end: SDL's threads may still run
         // code of it while the process exits.
         complete = !missing;

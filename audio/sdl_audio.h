@@ -25,6 +25,9 @@ struct SdlAudio {
     decltype(&SDL_AudioStreamGet) AudioStreamGet;
     decltype(&SDL_AudioStreamFlush) AudioStreamFlush;
     decltype(&SDL_FreeAudioStream) FreeAudioStream;
+    // SDL keeps per-thread data (its error text) that it frees itself only
+    // for threads it made; a thread of ours that called SDL calls this last.
+    decltype(&SDL_TLSCleanup) TLSCleanup;
 };
 
 // The calls, loaded at the first use (from any thread; the library stays

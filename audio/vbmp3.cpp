@@ -185,6 +185,13 @@ private:
     // device's members until waitForDevice() has joined it.
     void openDevice()
     {
+        openDeviceWithSdl();
+        if (sdl)
+            sdl->TLSCleanup();
+    }
+
+    void openDeviceWithSdl()
+    {
         sdl = audio::sdlAudio();
         if (!sdl) {
             warnNoDevice(audio::sdlLoadError());
