@@ -7,10 +7,10 @@
 
 #include "audio/testing.h"
 #include "audio/vbmp3.h"
+#include "bench/support.h"
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -20,20 +20,10 @@
 
 namespace {
 
+using bench::nowNs;
+using bench::report;
+
 using Clock = std::chrono::steady_clock;
-
-std::int64_t nowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
-}
-
-void report(const char *what, std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    const auto at = [&](double q) { return ms[size_t(q * double(ms.size() - 1) + 0.5)]; };
-    std::printf("%-34s n=%zu  median %.3f ms  p95 %.3f ms  min %.3f  max %.3f\n", what, ms.size(),
-                at(0.5), at(0.95), ms.front(), ms.back());
-}
 
 int open(const std::string &path)
 {

@@ -6,25 +6,20 @@
 //   SDL_AUDIODRIVER=pulseaudio PULSE_SERVER=unix:/path/native build/bench/bench_practice_latency
 // Argument: [cue file], the test tone of a cue's usual format by default.
 
-#include "audio/sound.h"
 #include "audio/testing.h"
 #include "audio/vbmp3.h"
+#include "bench/support.h"
 #include "core/shared_state.h"
-#include "lesson/lesson_file.h"
-#include "lesson/lesson_writer.h"
 #include "windows/application.h"
 #include "windows/study_window.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -33,20 +28,8 @@
 
 namespace {
 
-std::int64_t nowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-void report(const char *what, std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    const auto at = [&](double q) { return ms[size_t(q * double(ms.size() - 1) + 0.5)]; };
-    std::printf("%-44s n=%zu  median %.3f ms  p95 %.3f ms  min %.3f  max %.3f\n", what, ms.size(),
-                at(0.5), at(0.95), ms.front(), ms.back());
-}
+using bench::nowNs;
+using bench::report;
 
 // One key as the keyboard delivers it: press, then release.
 void typeKey(QWidget *box, QChar c)
@@ -55,32 +38,6 @@ void typeKey(QWidget *box, QChar c)
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
     QApplication::sendEvent(box, &press);
     QApplication::sendEvent(box, &release);
-}
-
-bool fail(const char *message)
-{
-    std::fprintf(stderr, "%s\n", message);
-    return false;
-}
-
-// A program folder of its own: a one-verb lesson and the OK cue.
-bool prepareProgramFolder(const QString &folder, const QString &cueFile)
-{
-    setProgramFolder(folder);
-    StartUp();
-    const WrittenLesson lesson = writeLesson(QStringLiteral("go\nwent\ngone\n行く\n"), QStringLiteral("bench"));
-    QDir().mkpath(folder + QStringLiteral("/Data"));
-    QFile lessonFile(folder + QStringLiteral("/Data/fv1.dat"));
-    if (!lesson.error.isEmpty() || !lessonFile.open(QIODevice::WriteOnly))
-        return fail("cannot write the lesson");
-    lessonFile.write(lesson.bytes);
-    lessonFile.close();
-    QDir().mkpath(SoundDir);
-    if (!QFile::copy(cueFile, SoundDir + soundFileName(QStringLiteral("OK.mp3"))))
-        return fail("cannot copy the cue file");
-    LessonFile = QStringLiteral("fv1");
-    LessonTitle = QStringLiteral("Ｌｅｓｓｏｎ １");
-    return LoadLesson().outcome == ParsedLesson::Complete || fail("the lesson does not load");
 }
 
 } // namespace
@@ -94,7 +51,7 @@ int main(int argc, char *argv[])
     const QString cueFile = argc > 1 ? QString::fromLocal8Bit(argv[1])
                                      : QStringLiteral(FUKISOKU_SOURCE_DIR "/tests/fixtures/tone-44k-mono.mp3");
     QTemporaryDir folder;
-    if (!folder.isValid() || !prepareProgramFolder(folder.path(), cueFile))
+    if (!folder.isValid() || !bench::prepareOneVerbProgramFolder(folder.path(), cueFile, {QStringLiteral("OK.mp3")}))
         return 1;
 
     // The program opens the device at the menu, long before the first cue,

@@ -6,6 +6,7 @@
 // (answers spread over the six lessons of PROGRAM_FOLDER as they are now, so
 // that the menu finds a record for each).
 
+#include "bench/support.h"
 #include "core/application_identity.h"
 #include "core/shared_state.h"
 #include "lesson/lesson_file.h"
@@ -17,25 +18,14 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-double nowMs()
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-void report(const char *what, std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    const auto at = [&](double q) { return ms[size_t(q * double(ms.size() - 1) + 0.5)]; };
-    std::printf("%-44s n=%zu  median %.3f ms  p95 %.3f ms  min %.3f  max %.3f\n", what, ms.size(),
-                at(0.5), at(0.95), ms.front(), ms.back());
-}
+using bench::nowMs;
+using bench::report;
 
 // `answers` answers in runs of 20 over the lessons of the program folder,
 // every fifth one wrong. Returns false when the records cannot be written.

@@ -5,27 +5,22 @@
 //   build/bench/bench_test_latency [CUE.mp3]
 //   SDL_AUDIODRIVER=pulseaudio PULSE_SERVER=unix:/path/native build/bench/bench_test_latency
 
-#include "audio/sound.h"
 #include "audio/testing.h"
 #include "audio/vbmp3.h"
+#include "bench/support.h"
 #include "core/shared_state.h"
-#include "lesson/lesson_file.h"
-#include "lesson/lesson_writer.h"
 #include "records/records.h"
 #include "windows/application.h"
 #include "windows/message_box.h"
 #include "windows/ttest_window.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -34,49 +29,9 @@
 
 namespace {
 
-std::int64_t nowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-void report(const char *what, std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    const auto at = [&](double q) { return ms[size_t(q * double(ms.size() - 1) + 0.5)]; };
-    std::printf("%-48s n=%zu  median %.3f ms  p95 %.3f ms  min %.3f  max %.3f\n", what, ms.size(),
-                at(0.5), at(0.95), ms.front(), ms.back());
-}
-
-bool fail(const char *message)
-{
-    std::fprintf(stderr, "%s\n", message);
-    return false;
-}
-
-// A program folder of its own: a one-verb lesson and both cues.
-bool prepareProgramFolder(const QString &folder, const QString &cueFile)
-{
-    setProgramFolder(folder);
-    StartUp();
-    const WrittenLesson lesson = writeLesson(QStringLiteral("go\nwent\ngone\n行く\n"), QStringLiteral("bench"));
-    QDir().mkpath(folder + QStringLiteral("/Data"));
-    QFile lessonFile(folder + QStringLiteral("/Data/fv1.dat"));
-    if (!lesson.error.isEmpty() || !lessonFile.open(QIODevice::WriteOnly))
-        return fail("cannot write the lesson");
-    lessonFile.write(lesson.bytes);
-    lessonFile.close();
-    QDir().mkpath(SoundDir);
-    for (const QString cue : {QStringLiteral("OK.mp3"), QStringLiteral("no.mp3")})
-        if (!QFile::copy(cueFile, SoundDir + soundFileName(cue)))
-            return fail("cannot copy the cue file");
-    LessonFile = QStringLiteral("fv1");
-    LessonTitle = QStringLiteral("Ｌｅｓｓｏｎ １");
-    const ParsedLesson loaded = LoadLesson();
-    LessonContent = lessonDigest(loaded.verbs);
-    return loaded.outcome == ParsedLesson::Complete || fail("the lesson does not load");
-}
+using bench::fail;
+using bench::nowNs;
+using bench::report;
 
 struct Figures {
     std::vector<double> handledMs;
@@ -125,7 +80,7 @@ int main(int argc, char *argv[])
     const QString cueFile = argc > 1 ? QString::fromLocal8Bit(argv[1])
                                      : QStringLiteral(FUKISOKU_SOURCE_DIR "/tests/fixtures/tone-44k-mono.mp3");
     QTemporaryDir folder;
-    if (!folder.isValid() || !prepareProgramFolder(folder.path(), cueFile))
+    if (!folder.isValid() || !bench::prepareOneVerbProgramFolder(folder.path(), cueFile, {QStringLiteral("OK.mp3"), QStringLiteral("no.mp3")}))
         return 1;
     RecordBook book(RecordBook::defaultPath());
     if (!book.isOn())

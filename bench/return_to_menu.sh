@@ -21,14 +21,9 @@ cleanup() {
     rm -rf "$folder"
 }
 trap cleanup EXIT
+source bench/private_pulse.sh
+start_private_pulse "$folder"
 socket=$folder/native
-HOME=$folder XDG_RUNTIME_DIR=$folder XDG_CONFIG_HOME=$folder PULSE_SERVER= \
-    pulseaudio -n --daemonize=no --system=no --use-pid-file=no --exit-idle-time=-1 \
-    --disallow-exit --disable-shm=yes --log-target=stderr --log-level=error \
-    -L "module-null-sink sink_name=bench rate=48000" \
-    -L "module-native-protocol-unix auth-anonymous=1 socket=$socket" 2>/dev/null &
-pulse=$!
-for _ in $(seq 100); do [ -S "$socket" ] && break; sleep 0.05; done
 
 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-pulseaudio} PULSE_SERVER=unix:$socket XDG_DATA_HOME=$folder/data XDG_RUNTIME_DIR=$folder \
     "$build/bench/bench_return_to_menu" "$@"

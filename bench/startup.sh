@@ -38,14 +38,9 @@ cleanup() {
 }
 trap cleanup EXIT
 # Never a learner's real records: data folders of the benchmark's own.
+source bench/private_pulse.sh
+start_private_pulse "$results"
 socket=$results/native
-HOME=$results XDG_RUNTIME_DIR=$results XDG_CONFIG_HOME=$results PULSE_SERVER= \
-    pulseaudio -n --daemonize=no --system=no --use-pid-file=no --exit-idle-time=-1 \
-    --disallow-exit --disable-shm=yes --log-target=stderr --log-level=error \
-    -L "module-null-sink sink_name=bench rate=48000" \
-    -L "module-native-protocol-unix auth-anonymous=1 socket=$socket" 2>/dev/null &
-pulse=$!
-for _ in $(seq 100); do [ -S "$socket" ] && break; sleep 0.05; done
 export SDL_AUDIODRIVER=pulseaudio PULSE_SERVER=unix:$socket XDG_DATA_HOME=$results/data
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }

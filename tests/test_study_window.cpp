@@ -87,9 +87,6 @@ private:
         QCOMPARE(testsupport::loadAsLessonOne(verbs).outcome, ParsedLesson::Complete);
     }
 
-    // A real MP3: the component opens only files that decode.
-    void writeSound(const QString &soundWord) { testsupport::writeSoundFile(soundWord); }
-
     void removeSound(const QString &soundWord)
     {
         QVERIFY(QFile::remove(SoundDir + soundFileName(soundWord)));
@@ -135,7 +132,7 @@ private slots:
         setProgramFolder(programDir->path());
         StartUp();
         for (const QString &cue : {u"OK.mp3"_s, u"no.mp3"_s})
-            writeSound(cue);
+            testsupport::writeSoundFile(cue);
         messages.clear();
         setMessageHandler([this](QWidget *parent, const QString &text) {
             messages.append({parent, text, recorder->calls().size()});
@@ -475,7 +472,7 @@ private slots:
         QFETCH(QString, focusBox);
         loadLesson({verb});
         for (const QString &word : {verb[0], verb[1], verb[2], u"red"_s})
-            writeSound(word + u".mp3"_s);
+            testsupport::writeSoundFile(word + u".mp3"_s);
         TStudy window;
         window.show();
         QTest::keyClicks(box(window, Participle), u"x"_s);

@@ -75,8 +75,6 @@ private:
         QCOMPARE(WordCount, verbs.size());
     }
 
-    void writeSound(const QString &soundWord) { testsupport::writeSoundFile(soundWord); }
-
     template <typename T = QWidget>
     static T *control(const TTest &window, const QString &name)
     {
@@ -138,8 +136,8 @@ private slots:
         resetSharedState();
         setProgramFolder(programDir.path());
         StartUp();
-        writeSound(QStringLiteral("OK.mp3"));
-        writeSound(QStringLiteral("no.mp3"));
+        testsupport::writeSoundFile(QStringLiteral("OK.mp3"));
+        testsupport::writeSoundFile(QStringLiteral("no.mp3"));
         messages.clear();
         onMessage = nullptr;
         setMessageHandler([this](QWidget *, const QString &text) {
@@ -490,7 +488,7 @@ private slots:
         QVERIFY(!entry(*window, 0)->isVisible());
 
         // Once the cue is back, the same answer is marked.
-        writeSound(missingCue);
+        testsupport::writeSoundFile(missingCue);
         click(*window, QStringLiteral("Command1"));
         QCOMPARE(entry(*window, 0)->text(), entryFor(1, correctly));
         QCOMPARE(questionLabel(*window), QStringLiteral(" 2)"));
@@ -520,7 +518,7 @@ private slots:
         QFETCH(int, boxNo);
         loadLesson({verb});
         for (const QString &word : {"present1", "past1", "participle1", "read", "red"})
-            writeSound(word + QStringLiteral(".mp3"));
+            testsupport::writeSoundFile(word + QStringLiteral(".mp3"));
         auto window = openWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         audio::CallRecorder recorder;

@@ -162,9 +162,11 @@ void decodeBackgroundAhead(const QString &path, qreal ratio)
 
 QPixmap loadBackground(const QString &path, qreal ratio, QSize shown)
 {
+    if (!shown.isValid())
+        return loadPicture(path, ratio, shown);
     const QString file = pictureFileFor(path, ratio);
     const std::optional<QImage> whole = takeDecodedAhead(file);
-    if (!whole || !shown.isValid())
+    if (!whole)
         return loadPicture(path, ratio, shown);
     const int pictureRatio = file != path ? 2 : 1;
     return atPictureRatio(whole->copy(shownRect(whole->size(), shown, pictureRatio)), pictureRatio);

@@ -326,20 +326,11 @@ def test_scenario(session, build_dir):
         asked.append(verb)
         correct = number not in wrong_questions
         typed = list(verb[:3]) if correct else wrong_answer(verb, wrong_questions.index(number))
-        check_equal(name_of(test.focused()), HEADINGS[0], "the focus at a new question")
-
-        for column, form in enumerate(typed):
-            if column > 0:
-                session.key("Tab")
-                wait_for(f"the focus in {BOXES[column]}", lambda: name_of(test.focused()) == HEADINGS[column], 5)
-            session.type(form)
-        wait_for("the typed answer", lambda: [test.text(b) for b in BOXES] == typed, 5)
+        type_answer(session, test, typed)
 
         since = time.monotonic()
         if number % 2:
-            session.key("shift+Tab", "shift+Tab")   # back to the first box, where Enter marks
-            wait_for("the focus in Text1", lambda: name_of(test.focused()) == HEADINGS[0], 5)
-            session.key("Return")
+            mark_with_enter(session, test)
         else:
             tab_to(session, test, "Ｏ   Ｋ")
             session.key("space")
@@ -470,8 +461,8 @@ def check_record(menu, best, to_redrill):
     check(not menu.is_showing("RecordsOff"), "the menu says the records are off")
 
 
-def answer_from_keyboard(session, test, typed):
-    """Types the three forms, from Text1, and marks them with Enter in Text1."""
+def type_answer(session, test, typed):
+    """Types the three forms from Text1 on, moving on with Tab."""
     check_equal(name_of(test.focused()), HEADINGS[0], "the focus at a new question")
     for column, form in enumerate(typed):
         if column > 0:
@@ -479,9 +470,19 @@ def answer_from_keyboard(session, test, typed):
             wait_for(f"the focus in {BOXES[column]}", lambda: name_of(test.focused()) == HEADINGS[column], 5)
         session.type(form)
     wait_for("the typed answer", lambda: [test.text(b) for b in BOXES] == typed, 5)
+
+
+def mark_with_enter(session, test):
+    """Goes back to Text1, where Enter marks, and presses it."""
     session.key("shift+Tab", "shift+Tab")
     wait_for("the focus in Text1", lambda: name_of(test.focused()) == HEADINGS[0], 5)
     session.key("Return")
+
+
+def answer_from_keyboard(session, test, typed):
+    """Types the three forms, from Text1, and marks them with Enter in Text1."""
+    type_answer(session, test, typed)
+    mark_with_enter(session, test)
 
 
 SCENARIOS = {
