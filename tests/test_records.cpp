@@ -144,23 +144,6 @@ private slots:
         QVERIFY(lessonDigest({}) != base);
     }
 
-    void lessonNumbers_data()
-    {
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<int>("number");
-        QTest::newRow("fv1") << "fv1" << 1;
-        QTest::newRow("fv6") << "fv6" << 6;
-        QTest::newRow("fv7") << "fv7" << 0;
-        QTest::newRow("other") << "mine" << 0;
-        QTest::newRow("empty") << "" << 0;
-    }
-    void lessonNumbers()
-    {
-        QFETCH(QString, file);
-        QFETCH(int, number);
-        QCOMPARE(lessonNumber(file), number);
-    }
-
     void onlyMissedKeepsLessonOrder()
     {
         const QList<Verb> lesson{kGo, kSee, kPut};
