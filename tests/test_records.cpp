@@ -1,5 +1,5 @@
 #include "records/records.h"
-#include "records/records_command.h"
+#include "lessontool/records_command.h"
 #include "core/shared_state.h"
 #include "lesson/lesson_writer.h"
 #include "testsupport.h"
