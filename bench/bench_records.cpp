@@ -10,6 +10,7 @@
 #include "core/application_identity.h"
 #include "core/shared_state.h"
 #include "lesson/lesson_file.h"
+#include "lesson/lessons.h"
 #include "records/records.h"
 
 #include "windows/application.h"
@@ -32,8 +33,8 @@ using bench::report;
 bool fill(RecordBook &book, int answers)
 {
     QList<QList<Verb>> lessons;
-    for (int n = 1; n <= 6; ++n)
-        lessons.append(readLessonFile(lessonPath(QStringLiteral("fv%1").arg(n))).verbs);
+    for (int n = 1; n <= lessonCount; ++n)
+        lessons.append(readLessonFile(lessonPath(lessonFileName(n))).verbs);
     for (int written = 0; written < answers;) {
         const int lesson = written / 20 % 6;
         const QList<Verb> &verbs = lessons[lesson];
@@ -105,8 +106,8 @@ int main(int argc, char *argv[])
     std::vector<double> summaryMs;
     for (int i = 0; i < 200; ++i) {
         const double start = nowMs();
-        for (int lesson = 1; lesson <= 6; ++lesson)
-            book.summary(lesson, lessonDigest(readLessonFile(lessonPath(QStringLiteral("fv%1").arg(lesson))).verbs));
+        for (int lesson = 1; lesson <= lessonCount; ++lesson)
+            book.summary(lesson, lessonDigest(readLessonFile(lessonPath(lessonFileName(lesson))).verbs));
         summaryMs.push_back(nowMs() - start);
     }
     report("the menu's six records (files read, digests)", summaryMs);

@@ -48,7 +48,7 @@ OpenedFile lookUpFailed(int error)
 
 } // namespace
 
-OpenedFile openRegularFile(const char *path)
+OpenedFile openRegularFile(const char *path, const std::function<void()> &afterLookUp)
 {
     if (!path)
         return problem(OpenedFile::Missing, ENOENT);
@@ -57,6 +57,8 @@ OpenedFile openRegularFile(const char *path)
         return lookUpFailed(errno);
     if (const OpenedFile::Problem found = problemOfType(status.st_mode); found != OpenedFile::None)
         return problem(found);
+    if (afterLookUp)
+        afterLookUp();
 
     // O_NONBLOCK: should a pipe have taken the file's place since the look-up,
     // the open returns at once instead of waiting for a writer. It changes

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <functional>
 #include <optional>
 
 // Opening a lesson or sound file without ever blocking or reading without
@@ -43,8 +44,9 @@ struct OpenedFile {
 };
 
 // Opens `path` (in the system's file-name encoding) for reading if it is a
-// regular file or a link to one.
-OpenedFile openRegularFile(const char *path);
+// regular file or a link to one. `afterLookUp`, when given, runs between the
+// look-up and the open: a test puts another file in the path's place there.
+OpenedFile openRegularFile(const char *path, const std::function<void()> &afterLookUp = {});
 
 // Reads from `fd` until its end or until `limit` bytes have come, whichever
 // is first. Nothing on a read error (errno says which).

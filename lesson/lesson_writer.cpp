@@ -1,6 +1,7 @@
 #include "lesson/lesson_writer.h"
 
 #include "core/cp932.h"
+#include "lesson/lessons.h"
 #include "lesson/unscramble.h"
 
 namespace {
@@ -65,8 +66,8 @@ QString plainLessonText(const QList<Verb> &verbs)
 QStringList checkLessons(const QString &programFolder)
 {
     QStringList problems;
-    for (int n = 1; n <= 6; ++n) {
-        const QString path = QStringLiteral("%1/Data/fv%2.dat").arg(programFolder).arg(n);
+    for (int n = 1; n <= lessonCount; ++n) {
+        const QString path = lessonFilePath(programFolder, n);
         const ParsedLesson lesson = readLessonFile(path);
         if (lesson.outcome != ParsedLesson::Complete) {
             problems << lesson.message;

@@ -5,7 +5,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cstdio>
 #include <cstdlib>
@@ -76,13 +75,6 @@ QString lessonDigest(const QList<Verb> &verbs)
             hash.addData(QByteArrayView("\n", 1));
         }
     return QString::fromLatin1(hash.result().toHex());
-}
-
-int lessonNumber(const QString &lessonFile)
-{
-    static const QRegularExpression name(QStringLiteral("^fv([1-6])$"));
-    const QRegularExpressionMatch match = name.match(lessonFile);
-    return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
 QString summaryText(const LessonSummary &summary)

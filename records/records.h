@@ -55,9 +55,6 @@ struct AnswerRow {
 // verbs change starts a record of its own.
 QString lessonDigest(const QList<Verb> &verbs);
 
-// The lesson number 1 to 6 of a lesson file name "fv1" … "fv6"; 0 otherwise.
-int lessonNumber(const QString &lessonFile);
-
 // "最高 82点・復習 3", "復習 3" before any whole-lesson run has a score, or
 // nothing for a lesson never tested.
 QString summaryText(const LessonSummary &summary);

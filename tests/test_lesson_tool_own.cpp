@@ -1,18 +1,23 @@
 // The lesson tool's commands for a teacher's own lessons and pronunciations,
-// run as a teacher runs them: import, --remove, list, speak, add-sound, check.
-// The user's data folder is this test's own (XDG_DATA_HOME), and the system
-// data folder a temporary one (XDG_DATA_DIRS).
+// run as a teacher runs them: import, --remove, list, speak, add-sound, check;
+// and the commands run in-process, as a window could run them, with strings
+// in place of the terminal. The user's data folder is this test's own
+// (XDG_DATA_HOME), and the system data folder a temporary one (XDG_DATA_DIRS).
 
 #include "testsupport.h"
 
 #include "audio/mp3_decoder.h"
 #include "audio/sound.h"
 #include "core/application_identity.h"
+#include "core/shared_state.h"
 #include "lesson/lesson_file.h"
+#include "lessontool/lesson_files.h"
+#include "lessontool/own_lessons.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,6 +31,15 @@ struct Run {
     int status = -1;
     QString out;
     QString err;
+    int questions = 0;  // answers read (in-process only)
+};
+
+// Who runs a command in-process: whether the input and the output are a
+// terminal, and what is typed at each question.
+struct Terminal {
+    bool input = false;
+    bool output = false;
+    QStringList answers;
 };
 
 const QByteArray kTwoNewVerbs = u"現在形,過去形,過去分詞,意味\r\nweave,wove,woven,\u301Cを織る\r\nslay,slew,slain,殺す\r\n"_s.toUtf8();
@@ -70,6 +84,24 @@ class TestLessonToolOwn : public QObject
         return run;
     }
 
+    // The same command in-process: its function, with strings for the terminal.
+    Run inProcess(ToolCommand command, const QStringList &args, Terminal terminal = {})
+    {
+        Run run;
+        QTextStream out(&run.out);
+        QTextStream err(&run.err);
+        const auto readAnswer = [&] {
+            ++run.questions;
+            return terminal.answers.isEmpty() ? QString() : terminal.answers.takeFirst();
+        };
+        const CommandContext context{work.filePath(u"records.sqlite3"_s), terminal.input, readAnswer, &out, &err,
+                                     terminal.output};
+        run.status = command(args, context);
+        out.flush();
+        err.flush();
+        return run;
+    }
+
     QString source(const QString &name, const QByteArray &bytes)
     {
         const QString path = work.path() + u'/' + name;
@@ -87,7 +119,11 @@ private slots:
         qputenv("XDG_DATA_DIRS", QFile::encodeName(systemData.path()));
         userFolder = userDataFolder();
         systemFolder = systemData.path() + u"/fukisoku"_s;
+        // In-process, the program's own lessons and sounds stand behind the teacher's.
+        setProgramFolder(testsupport::builtProgramFolder());
     }
+
+    void cleanupTestCase() { setProgramFolder(QString()); }
 
     void init()
     {
@@ -266,6 +302,124 @@ private slots:
         QCOMPARE(bad.status, 1);
         QCOMPARE(bad.err, u"fv9.txt:5: \"go\" is already the verb at fv9.txt:1\n"
                           "fv9.txt:8: \"\u301C見る\" holds \"\u301C\" (U+301C), which a lesson file gives back as \"～\" (U+FF5E); use that\n"_s);
+    }
+
+    // ---- in-process -----------------------------------------------------------
+
+    // The commands that take a fixed number of words leave the message to
+    // the tool's usage.
+    void wrongNumberOfWordsShowsTheToolsUsage()
+    {
+        for (const auto &[command, args] : std::initializer_list<std::pair<ToolCommand, QStringList>>{
+                 {runEncodeCommand, {u"only.txt"_s}},
+                 {runDecodeCommand, {}},
+                 {runCheckCommand, {u"a"_s, u"b"_s}},
+                 {runSoundNameCommand, {}}}) {
+            const Run run = inProcess(command, args);
+            QCOMPARE(run.status, kShowToolUsage);
+            QCOMPARE(run.out + run.err, QString());
+        }
+    }
+
+    void encodedLessonDecodesToItsText()
+    {
+        const QString plain = u"go\nwent\ngone\n行く\nsee\nsaw\nseen\n見る\n"_s;
+        const QString dat = work.filePath(u"fv.dat"_s);
+        QCOMPARE(inProcess(runEncodeCommand, {source(u"fv.txt"_s, plain.toUtf8()), dat}).status, 0);
+        const Run decoded = inProcess(runDecodeCommand, {dat});
+        QCOMPARE(decoded.status, 0);
+        QCOMPARE(decoded.out, plain);
+        QCOMPARE(inProcess(runSoundNameCommand, {u"went"_s}).out, soundFileName(u"went.mp3"_s) + u'\n');
+    }
+
+    void wrongOptionsAreNamed_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown option") << QStringList{u"--bogus"_s} << u"unknown option --bogus\n"_s;
+        QTest::newRow("lesson 7") << QStringList{u"--lesson"_s, u"7"_s}
+                                  << u"--lesson takes a lesson number, 1 to 6\n"_s;
+        QTest::newRow("lesson 0") << QStringList{u"--lesson"_s, u"0"_s}
+                                  << u"--lesson takes a lesson number, 1 to 6\n"_s;
+    }
+
+    void wrongOptionsAreNamed()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        const Run run = inProcess(runSpeakCommand, args);
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.err, message);
+        QCOMPARE(run.out, QString());
+    }
+
+    void listNamesEveryLesson()
+    {
+        const Run run = inProcess(runListCommand, {});
+        QCOMPARE(run.status, 0);
+        for (int n = 1; n <= 6; ++n)
+            QVERIFY2(run.out.contains(u"lesson %1: the program's, %2/Data/fv%1.dat\n"_s.arg(n).arg(programFolder())),
+                     qPrintable(run.out));
+        QVERIFY(!run.out.contains(u"lesson 7"_s));
+    }
+
+    // A first row that holds one heading's word among verbs is a verb.
+    void importTakesAFirstVerbNamedLikeAHeading()
+    {
+        const QString table =
+            source(u"presents.csv"_s, u"present,presented,presented,贈る\nweave,wove,woven,織る\n"_s.toUtf8());
+        const Run run = inProcess(runImportCommand, {table, u"--lesson"_s, u"2"_s, u"--no-speak"_s});
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.out.startsWith(u"Lesson 2: 2 verbs (present, weave) from %1 (UTF-8)\n"_s.arg(table)),
+                 qPrintable(run.out));
+        const ParsedLesson lesson = readLessonFile(userLesson(2));
+        QCOMPARE(lesson.outcome, ParsedLesson::Complete);
+        QCOMPARE(lesson.verbs.size(), 2);
+        QCOMPARE(lesson.verbs[0], (Verb{u"present"_s, u"presented"_s, u"presented"_s, u"贈る"_s}));
+    }
+
+    // Import offers to speak the new words only to someone at a terminal, and
+    // takes Enter for yes.
+    void importAsksOnlyAtATerminal_data()
+    {
+        QTest::addColumn<bool>("input");
+        QTest::addColumn<bool>("output");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("spoken");
+        QTest::newRow("no terminal") << false << false << u"y"_s << false << false;
+        QTest::newRow("input not a terminal") << false << true << u"y"_s << false << false;
+        QTest::newRow("output not a terminal") << true << false << u"y"_s << false << false;
+        QTest::newRow("answered no") << true << true << u"n"_s << true << false;
+        QTest::newRow("answered yes") << true << true << u"Yes"_s << true << true;
+        QTest::newRow("answered with Enter") << true << true << QString() << true << true;
+    }
+
+    void importAsksOnlyAtATerminal()
+    {
+        QFETCH(bool, input);
+        QFETCH(bool, output);
+        QFETCH(QString, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, spoken);
+
+        // Without the voice's programs, a yes shows as the message that names
+        // the packages to install.
+        const QByteArray path = qgetenv("PATH");
+        const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
+        qputenv("PATH", QFile::encodeName(work.filePath(u"no-programs-here"_s)));
+
+        const Run run = inProcess(runImportCommand, {source(u"verbs.csv"_s, kTwoNewVerbs), u"--lesson"_s, u"4"_s},
+                                  {input, output, {answer}});
+        QCOMPARE(run.status, 0);
+        QVERIFY(QFile::exists(userLesson(4)));
+        QCOMPARE(run.questions, asked ? 1 : 0);
+        QCOMPARE(run.out.contains(u"6 words have no pronunciation (weave, wove, woven, slay, slew, slain). "
+                                  "Make them now? [Y/n] "_s),
+                 asked);
+        QCOMPARE(run.err.contains(u"festival is not installed"_s), spoken);
+        QCOMPARE(run.out.contains(u"6 words have no pronunciation; `fukisoku-lesson speak --lesson 4` makes them.\n"_s),
+                 !spoken);
     }
 };
 

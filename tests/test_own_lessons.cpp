@@ -123,6 +123,10 @@ private slots:
             << twoVerbs;
         QTest::newRow("apostrophe, hyphen and capitals in forms")
             << u"O'Neil-ize,ok-ed,Ok'd,変える\n"_s.toUtf8() << u"UTF-8"_s << false << u"O'Neil-ize/ok-ed/Ok'd/変える"_s;
+        // One heading's word in a first row of verbs does not make it a header.
+        QTest::newRow("first verb named like a heading")
+            << u"present,presented,presented,贈る\nweave,wove,woven,～を織る\n"_s.toUtf8() << u"UTF-8"_s << false
+            << u"present/presented/presented/贈る|weave/wove/woven/～を織る"_s;
         QTest::newRow("20 verbs") << rows(20) << u"UTF-8"_s << false << QString();
     }
 

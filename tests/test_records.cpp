@@ -1,5 +1,5 @@
 #include "records/records.h"
-#include "records/records_command.h"
+#include "lessontool/records_command.h"
 #include "core/shared_state.h"
 #include "lesson/lesson_writer.h"
 #include "testsupport.h"
@@ -142,23 +142,6 @@ private slots:
         // Text moved from one cell to the next is another lesson.
         QVERIFY(lessonDigest({{"go", "wentgone", "", "行く"}}) != lessonDigest({{"go", "went", "gone", "行く"}}));
         QVERIFY(lessonDigest({}) != base);
-    }
-
-    void lessonNumbers_data()
-    {
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<int>("number");
-        QTest::newRow("fv1") << "fv1" << 1;
-        QTest::newRow("fv6") << "fv6" << 6;
-        QTest::newRow("fv7") << "fv7" << 0;
-        QTest::newRow("other") << "mine" << 0;
-        QTest::newRow("empty") << "" << 0;
-    }
-    void lessonNumbers()
-    {
-        QFETCH(QString, file);
-        QFETCH(int, number);
-        QCOMPARE(lessonNumber(file), number);
     }
 
     void onlyMissedKeepsLessonOrder()

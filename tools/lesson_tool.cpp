@@ -1,93 +1,54 @@
-// fukisoku-lesson: writes, reads and checks the program's lesson files,
-// and names their sound files.
+// fukisoku-lesson: writes, reads and checks the program's lesson files, names
+// their sound files, brings in a teacher's own lessons and shows the records.
+// The commands themselves live in lessontool/; this is their table.
 
-#include "audio/sound.h"
-#include "audio/sound_check.h"
 #include "core/application_identity.h"
-#include "lesson/lesson_file.h"
-#include "lesson/lesson_writer.h"
-#include "records/records_command.h"
-#include "tools/console.h"
-#include "tools/own_lessons.h"
+#include "lessontool/lesson_files.h"
+#include "lessontool/own_lessons.h"
+#include "lessontool/records_command.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QTextStream>
 
 #include <unistd.h>
 
 namespace {
 
-int usage()
+struct Command {
+    QString name;
+    ToolCommand run;
+    QStringList usage;  // its lines of the tool's usage, each after "fukisoku-lesson "
+};
+
+const QList<Command> &commands()
 {
-    err() << "usage: fukisoku-lesson encode PLAIN.txt OUT.dat\n"
-             "       fukisoku-lesson decode FILE.dat\n"
-             "       fukisoku-lesson check PROGRAM_FOLDER\n"
-             "       fukisoku-lesson sound-name WORD\n"
-             "       fukisoku-lesson records [--csv [FILE] [--name NAME]] [--reset [--yes]]\n"
-          << ownLessonUsage();
+    static const QList<Command> table = {
+        {QStringLiteral("encode"), runEncodeCommand, {QStringLiteral("encode PLAIN.txt OUT.dat")}},
+        {QStringLiteral("decode"), runDecodeCommand, {QStringLiteral("decode FILE.dat")}},
+        {QStringLiteral("check"), runCheckCommand, {QStringLiteral("check PROGRAM_FOLDER")}},
+        {QStringLiteral("sound-name"), runSoundNameCommand, {QStringLiteral("sound-name WORD")}},
+        {QStringLiteral("records"), runRecordsCommand,
+         {QStringLiteral("records [--csv [FILE] [--name NAME]] [--reset [--yes]]")}},
+        {QStringLiteral("import"), runImportCommand,
+         {QStringLiteral("import FILE --lesson N [--system] [--speak|--no-speak]"),
+          QStringLiteral("import --lesson N --remove [--system]")}},
+        {QStringLiteral("list"), runListCommand, {QStringLiteral("list")}},
+        {QStringLiteral("speak"), runSpeakCommand, {QStringLiteral("speak --lesson N [--system]")}},
+        {QStringLiteral("add-sound"), runAddSoundCommand, {QStringLiteral("add-sound WORD FILE.mp3 [--system]")}},
+        {QStringLiteral("validate"), runValidateCommand, {QStringLiteral("validate PLAIN.txt")}},
+    };
+    return table;
+}
+
+int usage(QTextStream &err)
+{
+    QString lead = QStringLiteral("usage: ");
+    for (const Command &command : commands())
+        for (const QString &line : command.usage) {
+            err << lead << "fukisoku-lesson " << line << '\n';
+            lead = QStringLiteral("       ");
+        }
     return 2;
-}
-
-int encode(const QString &plainPath, const QString &outPath)
-{
-    QFile in(plainPath);
-    if (!in.open(QIODevice::ReadOnly)) {
-        err() << plainPath << ": " << in.errorString() << '\n';
-        return 1;
-    }
-    const QByteArray utf8 = in.readAll();
-    const QString text = QString::fromUtf8(utf8);
-    if (text.toUtf8() != utf8) {
-        err() << plainPath << ": not UTF-8 text\n";
-        return 1;
-    }
-    const WrittenLesson lesson = writeLesson(text, plainPath);
-    if (!lesson.error.isEmpty()) {
-        err() << lesson.error << '\n';
-        return 1;
-    }
-    QFile file(outPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write(lesson.bytes) != lesson.bytes.size()) {
-        err() << outPath << ": " << file.errorString() << '\n';
-        return 1;
-    }
-    return 0;
-}
-
-int decode(const QString &path)
-{
-    const ParsedLesson lesson = readLessonFile(path);
-    out() << plainLessonText(lesson.verbs);
-    out().flush();
-    if (lesson.outcome == ParsedLesson::Complete)
-        return 0;
-    err() << lesson.message << '\n';
-    return 1;
-}
-
-// The lessons must load whole, and every form they speak and both cues
-// must have a sound file that plays whole; so must a teacher's in the
-// user's and system's data folders.
-int check(const QString &programFolder)
-{
-    QStringList problems = checkLessons(programFolder);
-    QList<Verb> verbs;
-    for (int n = 1; n <= 6; ++n)
-        verbs << readLessonFile(QStringLiteral("%1/Data/fv%2.dat").arg(programFolder).arg(n)).verbs;
-    problems << missingSoundFiles(programFolder, verbs);
-    problems << ownFolderProblems(programFolder);
-    problems << unplayableSoundFiles(programFolder + QStringLiteral("/MDA"), requiredSoundWords(verbs));
-    for (const QString &problem : problems)
-        err() << problem << '\n';
-    return problems.isEmpty() ? 0 : 1;
-}
-
-int soundName(const QString &word)
-{
-    out() << soundFileName(word + QStringLiteral(".mp3")) << '\n';
-    return 0;
 }
 
 } // namespace
@@ -96,24 +57,23 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     setApplicationIdentity();
-    const QStringList args = app.arguments().mid(1);
-    if (args.size() == 3 && args[0] == QLatin1String("encode"))
-        return encode(args[1], args[2]);
-    if (args.size() == 2 && args[0] == QLatin1String("decode"))
-        return decode(args[1]);
-    if (args.size() == 2 && args[0] == QLatin1String("check"))
-        return check(args[1]);
-    if (args.size() == 2 && args[0] == QLatin1String("sound-name"))
-        return soundName(args[1]);
-    if (const std::optional<int> status = runOwnLessonCommand(args))
-        return *status;
-    if (!args.isEmpty() && args[0] == QLatin1String("records")) {
-        QTextStream in(stdin);
-        const int status = runRecordsCommand(
-            args.mid(1), {RecordBook::defaultPath(), isatty(STDIN_FILENO) == 1,
-                          [&in] { return in.readLine(); }, &out(), &err()});
-        out().flush();
-        return status;
+    // One stream each for the whole tool, so that what a command prints
+    // comes out in the order printed.
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QTextStream in(stdin);
+    const CommandContext context{RecordBook::defaultPath(), isatty(STDIN_FILENO) == 1,
+                                 [&in] { return in.readLine(); }, &out, &err, isatty(STDOUT_FILENO) == 1};
+
+    QStringList args = app.arguments().mid(1);
+    // "fukisoku-lesson --lesson 3 --remove" reads as an import's --remove.
+    if (!args.isEmpty() && args[0].startsWith(u"--"))
+        args.prepend(QStringLiteral("import"));
+    for (const Command &command : commands()) {
+        if (args.isEmpty() || args[0] != command.name)
+            continue;
+        const int status = command.run(args.mid(1), context);
+        return status == kShowToolUsage ? usage(err) : status;
     }
-    return usage();
+    return usage(err);
 }

@@ -3,6 +3,7 @@
 #include "audio/vbmp3.h"
 #include "core/shared_state.h"
 #include "lesson/lesson_file.h"
+#include "lesson/lessons.h"
 #include "records/records.h"
 #include "windows/control_array.h"
 #include "windows/keyboard.h"
@@ -14,16 +15,7 @@
 
 LessonChoice lessonChoice(int label)
 {
-    // The titles have an ordinary space before a full-width digit.
-    static const std::array<LessonChoice, 6> lessons{{
-        {QStringLiteral("fv1"), QStringLiteral("Ｌｅｓｓｏｎ １")},
-        {QStringLiteral("fv2"), QStringLiteral("Ｌｅｓｓｏｎ ２")},
-        {QStringLiteral("fv3"), QStringLiteral("Ｌｅｓｓｏｎ ３")},
-        {QStringLiteral("fv4"), QStringLiteral("Ｌｅｓｓｏｎ ４")},
-        {QStringLiteral("fv5"), QStringLiteral("Ｌｅｓｓｏｎ ５")},
-        {QStringLiteral("fv6"), QStringLiteral("Ｌｅｓｓｏｎ ６")},
-    }};
-    return lessons.at(std::size_t(label));
+    return {lessonFileName(label + 1), lessonTitle(label + 1)};
 }
 
 FileDlg1::FileDlg1(RecordBook *records, QWidget *parent)

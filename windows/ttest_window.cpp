@@ -3,6 +3,7 @@
 #include "audio/sound.h"
 #include "audio/vbmp3.h"
 #include "core/shuffle.h"
+#include "lesson/lessons.h"
 #include "records/records.h"
 #include "windows/control_array.h"
 #include "windows/keyboard.h"

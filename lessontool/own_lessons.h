@@ -1,9 +1,9 @@
 #pragma once
 
+#include "lessontool/command_context.h"
+
 #include <QString>
 #include <QStringList>
-
-#include <optional>
 
 // The lesson tool's commands for a teacher's own lessons and pronunciations,
 // which go into the user's data folder (or with --system the system's),
@@ -16,11 +16,14 @@
 //   add-sound WORD FILE.mp3 [--system]
 //   validate PLAIN.txt        (the rules of tools/check-lesson-sources)
 //
-// The exit status of the command, or nothing when `args` is none of them.
-std::optional<int> runOwnLessonCommand(const QStringList &args);
-
-// The usage lines of these commands.
-QString ownLessonUsage();
+// Wrong words are named on the context's error stream, with status 1.
+// `import` asks whether to speak the new words only when the context is
+// interactive and its output a terminal.
+int runImportCommand(const QStringList &args, const CommandContext &context);
+int runListCommand(const QStringList &args, const CommandContext &context);
+int runSpeakCommand(const QStringList &args, const CommandContext &context);
+int runAddSoundCommand(const QStringList &args, const CommandContext &context);
+int runValidateCommand(const QStringList &args, const CommandContext &context);
 
 // What `check` finds in the user's and the system's data folders: each
 // lesson there must load whole and keep the rules, each MP3 there must

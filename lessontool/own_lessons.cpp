@@ -1,4 +1,4 @@
-#include "tools/own_lessons.h"
+#include "lessontool/own_lessons.h"
 
 #include "audio/mp3_decoder.h"
 #include "audio/sound.h"
@@ -11,7 +11,7 @@
 #include "lesson/lesson_rules.h"
 #include "lesson/lesson_table.h"
 #include "lesson/lesson_writer.h"
-#include "tools/console.h"
+#include "lesson/lessons.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,13 +21,9 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTextStream>
-
-#include <unistd.h>
 
 namespace {
 
-constexpr int kLessons = 6;
 constexpr qint64 kMaxTableBytes = 1024 * 1024;  // far more than 20 rows of any export
 constexpr qint64 kMaxSoundBytes = 8 * 1024 * 1024;  // 15 s at any MP3 bit rate is under 1 MB
 
@@ -41,9 +37,9 @@ std::optional<QByteArray> readRegularFile(const QString &path, qsizetype limit)
     return readAtMost(file.descriptor.get(), limit);
 }
 
-int fail(const QString &message)
+int fail(const CommandContext &context, const QString &message)
 {
-    err() << message << '\n';
+    *context.err << message << '\n';
     return 1;
 }
 
@@ -66,8 +62,8 @@ Options parseOptions(const QStringList &args)
         if (arg == u"--lesson") {
             bool number = false;
             options.lesson = i + 1 < args.size() ? args[++i].toInt(&number) : 0;
-            if (!number || options.lesson < 1 || options.lesson > kLessons)
-                options.fault = QStringLiteral("--lesson takes a lesson number, 1 to %1").arg(kLessons);
+            if (!number || options.lesson < 1 || options.lesson > lessonCount)
+                options.fault = QStringLiteral("--lesson takes a lesson number, 1 to %1").arg(lessonCount);
         } else if (arg == u"--system") {
             options.system = true;
         } else if (arg == u"--speak") {
@@ -83,11 +79,6 @@ Options parseOptions(const QStringList &args)
         }
     }
     return options;
-}
-
-QString lessonFileName(int lesson)
-{
-    return QStringLiteral("fv%1").arg(lesson);
 }
 
 // The folder a command writes: the user's data folder, or the system's.
@@ -172,13 +163,15 @@ const QStringList kSpeechPackages = {QStringLiteral("festival"), QStringLiteral(
                                      QStringLiteral("lame")};
 
 // Makes the files of `words` in `folder`/MDA. Returns the exit status.
-int speakWords(const QStringList &words, const QString &folder)
+int speakWords(const QStringList &words, const QString &folder, const CommandContext &context)
 {
+    QTextStream &out = *context.out;
+    QTextStream &err = *context.err;
     for (const QString &program : {QStringLiteral("festival"), QStringLiteral("sox"), QStringLiteral("lame")}) {
         if (QStandardPaths::findExecutable(program).isEmpty()) {
-            err() << program << " is not installed, so the new words stay silent. Install the voice with\n"
-                  << "    sudo apt install " << kSpeechPackages.join(u' ') << '\n'
-                  << "and run `fukisoku-lesson speak` again.\n";
+            err << program << " is not installed, so the new words stay silent. Install the voice with\n"
+                << "    sudo apt install " << kSpeechPackages.join(u' ') << '\n'
+                << "and run `fukisoku-lesson speak` again.\n";
             return 1;
         }
     }
@@ -187,23 +180,24 @@ int speakWords(const QStringList &words, const QString &folder)
         if (formFault(word).isEmpty())
             speakable << word;
         else
-            err() << '"' << word << "\" is no word to speak; it stays silent\n";
+            err << '"' << word << "\" is no word to speak; it stays silent\n";
     }
     if (speakable.isEmpty())
         return 1;
     QTemporaryDir work;
     if (!work.isValid())
-        return fail(QStringLiteral("no temporary folder: %1").arg(work.errorString()));
+        return fail(context, QStringLiteral("no temporary folder: %1").arg(work.errorString()));
 
-    out() << "Speaking " << speakable.size() << " words: " << speakable.join(QStringLiteral(", ")) << '\n';
-    out().flush();
+    out << "Speaking " << speakable.size() << " words: " << speakable.join(QStringLiteral(", ")) << '\n';
+    out.flush();
     QElapsedTimer timer;
     timer.start();
     QProcess speech;
     speech.setProcessChannelMode(QProcess::ForwardedChannels);
     speech.start(programFolder() + QStringLiteral("/speak-words"), QStringList{work.path()} + speakable);
     if (!speech.waitForFinished(-1) || speech.exitStatus() != QProcess::NormalExit || speech.exitCode() != 0)
-        return fail(QStringLiteral("speak-words failed (%1); the words stay silent").arg(speech.errorString()));
+        return fail(context, QStringLiteral("speak-words failed (%1); the words stay silent")
+                                 .arg(speech.errorString()));
     const double seconds = double(timer.elapsed()) / 1000.0;
 
     int stored = 0;
@@ -212,17 +206,17 @@ int speakWords(const QStringList &words, const QString &folder)
         const QString path = folder + QStringLiteral("/MDA/") + soundFileName(word + QStringLiteral(".mp3"));
         const std::optional<QByteArray> bytes = readRegularFile(made, kMaxSoundBytes);
         if (!audio::decodeMp3File(QFile::encodeName(made).constData()) || !bytes) {
-            err() << "the pronunciation of \"" << word << "\" did not come out; it stays silent\n";
+            err << "the pronunciation of \"" << word << "\" did not come out; it stays silent\n";
             continue;
         }
         const QString fault = writeWhole(path, *bytes);
         if (!fault.isEmpty()) {
-            err() << fault << '\n';
+            err << fault << '\n';
             continue;
         }
         ++stored;
     }
-    out() << QStringLiteral("%1 pronunciations in %2/MDA, spoken in %3 s (%4 s a word)\n")
+    out << QStringLiteral("%1 pronunciations in %2/MDA, spoken in %3 s (%4 s a word)\n")
                  .arg(stored)
                  .arg(folder)
                  .arg(seconds, 0, 'f', 1)
@@ -230,188 +224,196 @@ int speakWords(const QStringList &words, const QString &folder)
     return stored == speakable.size() ? 0 : 1;
 }
 
-int speak(const Options &options)
+int speak(const Options &options, const CommandContext &context)
 {
+    QTextStream &out = *context.out;
     if (options.lesson == 0 || !options.words.isEmpty())
-        return fail(QStringLiteral("usage: fukisoku-lesson speak --lesson N [--system]"));
+        return fail(context, QStringLiteral("usage: fukisoku-lesson speak --lesson N [--system]"));
     const QString folder = targetFolder(options.system);
     if (folder.isEmpty())
-        return fail(QStringLiteral("there is no system data folder"));
+        return fail(context, QStringLiteral("there is no system data folder"));
     const QString path = lessonInEffect(options.lesson);
     const ParsedLesson lesson = readLessonFile(path);
     if (lesson.outcome == ParsedLesson::Failed)
-        return fail(lesson.message);
+        return fail(context, lesson.message);
     const QStringList silent = silentWords(lesson.verbs);
     if (silent.isEmpty()) {
-        out() << "Every word of lesson " << options.lesson << " has its pronunciation.\n";
+        out << "Every word of lesson " << options.lesson << " has its pronunciation.\n";
         return 0;
     }
-    return speakWords(silent, folder);
+    return speakWords(silent, folder, context);
 }
 
 // --- import and remove ---------------------------------------------------------------
 
-bool askYes(const QString &question)
+bool askYes(const CommandContext &context, const QString &question)
 {
-    out() << question << " [Y/n] ";
-    out().flush();
-    QTextStream in(stdin);
-    const QString answer = in.readLine().trimmed().toLower();
+    *context.out << question << " [Y/n] ";
+    context.out->flush();
+    const QString answer = context.readAnswer ? context.readAnswer().trimmed().toLower() : QString();
     return answer.isEmpty() || answer.startsWith(u'y');
 }
 
-int remove(const Options &options)
+int remove(const Options &options, const CommandContext &context)
 {
+    QTextStream &out = *context.out;
     const QString folder = targetFolder(options.system);
-    const QString path = folder + QStringLiteral("/Data/") + lessonFileName(options.lesson) + QStringLiteral(".dat");
+    const QString path = lessonFilePath(folder, options.lesson);
     if (folder.isEmpty() || !pathPresent(path))
-        return fail(QStringLiteral("%1: no lesson %2 of your own to remove").arg(path).arg(options.lesson));
+        return fail(context, QStringLiteral("%1: no lesson %2 of your own to remove").arg(path).arg(options.lesson));
     if (!QFile::remove(path))
-        return fail(QStringLiteral("%1: cannot remove it").arg(path));
+        return fail(context, QStringLiteral("%1: cannot remove it").arg(path));
     const QString now = lessonInEffect(options.lesson);
-    out() << "Removed " << path << ".\nLesson " << options.lesson << " is " << originOf(now) << " again: " << now
-          << '\n'
-          << recordsAfterRemoveNote(options.lesson);
+    out << "Removed " << path << ".\nLesson " << options.lesson << " is " << originOf(now) << " again: " << now
+        << '\n'
+        << recordsAfterRemoveNote(options.lesson);
     return 0;
 }
 
-int import(const Options &options)
+int import(const Options &options, const CommandContext &context)
 {
+    QTextStream &out = *context.out;
+    QTextStream &err = *context.err;
+    const QString usage =
+        QStringLiteral("usage: fukisoku-lesson import FILE --lesson N [--system] [--speak|--no-speak]");
     if (options.lesson == 0)
-        return fail(QStringLiteral("usage: fukisoku-lesson import FILE --lesson N [--system] [--speak|--no-speak]"));
+        return fail(context, usage);
     if (options.remove)
-        return options.words.isEmpty() ? remove(options)
-                                       : fail(QStringLiteral("--remove takes no file"));
+        return options.words.isEmpty() ? remove(options, context)
+                                       : fail(context, QStringLiteral("--remove takes no file"));
     if (options.words.size() != 1 || (options.speak && options.noSpeak))
-        return fail(QStringLiteral("usage: fukisoku-lesson import FILE --lesson N [--system] [--speak|--no-speak]"));
+        return fail(context, usage);
     const QString source = options.words[0];
     const QString folder = targetFolder(options.system);
     if (folder.isEmpty())
-        return fail(QStringLiteral("there is no system data folder"));
+        return fail(context, QStringLiteral("there is no system data folder"));
 
     const std::optional<QByteArray> read = readRegularFile(source, kMaxTableBytes + 1);
     if (!read)
-        return fail(QStringLiteral("%1: cannot read it as a file; nothing written").arg(source));
+        return fail(context, QStringLiteral("%1: cannot read it as a file; nothing written").arg(source));
     const QByteArray &bytes = *read;
     if (bytes.size() > kMaxTableBytes)
-        return fail(QStringLiteral("%1: over %2 bytes, far too long for a lesson; nothing written")
-                        .arg(source)
-                        .arg(kMaxTableBytes));
+        return fail(context, QStringLiteral("%1: over %2 bytes, far too long for a lesson; nothing written")
+                                 .arg(source)
+                                 .arg(kMaxTableBytes));
 
     const LessonTable table = readLessonTable(bytes);
     if (!table.faults.isEmpty()) {
         for (const QString &fault : table.faults)
-            err() << source << ": " << fault << '\n';
-        err() << "Nothing written: lesson " << options.lesson << " stays as it was.\n";
+            err << source << ": " << fault << '\n';
+        err << "Nothing written: lesson " << options.lesson << " stays as it was.\n";
         return 1;
     }
     const WrittenLesson written = writeLesson(plainLessonText(table.verbs), source);
     if (!written.error.isEmpty())
-        return fail(written.error + QStringLiteral("\nNothing written."));
+        return fail(context, written.error + QStringLiteral("\nNothing written."));
 
-    const QString path = folder + QStringLiteral("/Data/") + lessonFileName(options.lesson) + QStringLiteral(".dat");
+    const QString path = lessonFilePath(folder, options.lesson);
     const QString fault = writeWhole(path, written.bytes);
     if (!fault.isEmpty())
-        return fail(fault + QStringLiteral("\nNothing written."));
+        return fail(context, fault + QStringLiteral("\nNothing written."));
 
     QStringList presents;
     for (const Verb &verb : table.verbs)
         presents << verb[Present];
-    out() << "Lesson " << options.lesson << ": " << table.verbs.size() << " verbs (" << presents.join(u", ")
-          << ") from " << source << " (" << table.encoding << (table.hasHeader ? ", a header row" : "")
-          << ")\n  written to " << path << '\n'
-          << recordsNote(options.lesson);
+    out << "Lesson " << options.lesson << ": " << table.verbs.size() << " verbs (" << presents.join(u", ")
+        << ") from " << source << " (" << table.encoding << (table.hasHeader ? ", a header row" : "")
+        << ")\n  written to " << path << '\n'
+        << recordsNote(options.lesson);
     const QString now = lessonInEffect(options.lesson);
     if (now != path)
-        out() << "For this account lesson " << options.lesson << " still comes from " << now
-              << ", which is in front of it.\n";
+        out << "For this account lesson " << options.lesson << " still comes from " << now
+            << ", which is in front of it.\n";
 
     const QStringList silent = silentWords(table.verbs);
-    if (silent.isEmpty() || options.noSpeak) {
-        if (!silent.isEmpty())
-            out() << silent.size() << " words have no pronunciation; `fukisoku-lesson speak --lesson "
-                  << options.lesson << (options.system ? " --system" : "") << "` makes them.\n";
+    const auto leaveSilent = [&] {
+        out << silent.size() << " words have no pronunciation; `fukisoku-lesson speak --lesson "
+            << options.lesson << (options.system ? " --system" : "") << "` makes them.\n";
         return 0;
-    }
+    };
+    if (silent.isEmpty())
+        return 0;
+    if (options.noSpeak)
+        return leaveSilent();
     bool speakNow = options.speak;
-    if (!speakNow && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))
-        speakNow = askYes(QStringLiteral("%1 words have no pronunciation (%2). Make them now?")
-                              .arg(silent.size())
-                              .arg(silent.join(QStringLiteral(", "))));
-    if (!speakNow) {
-        out() << silent.size() << " words have no pronunciation; `fukisoku-lesson speak --lesson "
-              << options.lesson << (options.system ? " --system" : "") << "` makes them.\n";
-        return 0;
-    }
+    if (!speakNow && context.interactive && context.outputIsTerminal)
+        speakNow = askYes(context, QStringLiteral("%1 words have no pronunciation (%2). Make them now?")
+                                       .arg(silent.size())
+                                       .arg(silent.join(QStringLiteral(", "))));
+    if (!speakNow)
+        return leaveSilent();
     // The lesson is in place whether or not the voice can speak.
-    speakWords(silent, folder);
+    speakWords(silent, folder, context);
     return 0;
 }
 
 // --- list, add-sound, validate ----------------------------------------------------
 
-int list(const Options &options)
+int list(const Options &options, const CommandContext &context)
 {
+    QTextStream &out = *context.out;
     if (!options.words.isEmpty() || options.lesson != 0)
-        return fail(QStringLiteral("usage: fukisoku-lesson list"));
-    for (int n = 1; n <= kLessons; ++n) {
+        return fail(context, QStringLiteral("usage: fukisoku-lesson list"));
+    for (int n = 1; n <= lessonCount; ++n) {
         const QString path = lessonInEffect(n);
         const ParsedLesson lesson = readLessonFile(path);
-        out() << "lesson " << n << ": " << originOf(path) << ", " << path << '\n';
+        out << "lesson " << n << ": " << originOf(path) << ", " << path << '\n';
         if (lesson.outcome != ParsedLesson::Complete) {
-            out() << "  " << lesson.message << '\n';
+            out << "  " << lesson.message << '\n';
             continue;
         }
         QStringList presents;
         for (const Verb &verb : lesson.verbs)
             presents << verb[Present];
-        out() << "  " << lesson.verbs.size() << " verbs: " << presents.join(u", ") << '\n';
+        out << "  " << lesson.verbs.size() << " verbs: " << presents.join(u", ") << '\n';
         const QStringList silent = silentWords(lesson.verbs);
         if (!silent.isEmpty())
-            out() << "  silent: " << silent.join(u", ") << '\n';
+            out << "  silent: " << silent.join(u", ") << '\n';
     }
     return 0;
 }
 
-int addSound(const Options &options)
+int addSound(const Options &options, const CommandContext &context)
 {
+    QTextStream &out = *context.out;
     if (options.words.size() != 2 || options.lesson != 0)
-        return fail(QStringLiteral("usage: fukisoku-lesson add-sound WORD FILE.mp3 [--system]"));
+        return fail(context, QStringLiteral("usage: fukisoku-lesson add-sound WORD FILE.mp3 [--system]"));
     const QString &word = options.words[0];
     const QString &mp3 = options.words[1];
     const QString wordFault = formFault(word);
     if (!wordFault.isEmpty())
-        return fail(wordFault);
+        return fail(context, wordFault);
     const QString folder = targetFolder(options.system);
     if (folder.isEmpty())
-        return fail(QStringLiteral("there is no system data folder"));
+        return fail(context, QStringLiteral("there is no system data folder"));
     const QByteArray mp3Name = QFile::encodeName(mp3);
     if (!audio::decodeMp3File(mp3Name.constData()))
-        return fail(QStringLiteral("%1: no MP3 sound in it; nothing stored").arg(mp3));
+        return fail(context, QStringLiteral("%1: no MP3 sound in it; nothing stored").arg(mp3));
     const double seconds = audio::mp3FileSeconds(mp3Name.constData()).value_or(0);
     if (seconds > audio::kMaxSoundSeconds)
-        return fail(QStringLiteral("%1: lasts %2 s, and a word plays at most %3 s; nothing stored")
-                        .arg(mp3, QString::number(seconds, 'f', 1))
-                        .arg(audio::kMaxSoundSeconds));
+        return fail(context, QStringLiteral("%1: lasts %2 s, and a word plays at most %3 s; nothing stored")
+                                 .arg(mp3, QString::number(seconds, 'f', 1))
+                                 .arg(audio::kMaxSoundSeconds));
     const std::optional<QByteArray> bytes = readRegularFile(mp3, kMaxSoundBytes + 1);
     if (!bytes || bytes->size() > kMaxSoundBytes)
-        return fail(QStringLiteral("%1: cannot read it whole; nothing stored").arg(mp3));
+        return fail(context, QStringLiteral("%1: cannot read it whole; nothing stored").arg(mp3));
     const QString path = folder + QStringLiteral("/MDA/") + soundFileName(word + QStringLiteral(".mp3"));
     const QString fault = writeWhole(path, *bytes);
     if (!fault.isEmpty())
-        return fail(fault);
-    out() << "\"" << word << "\" is spoken from " << path << '\n';
+        return fail(context, fault);
+    out << "\"" << word << "\" is spoken from " << path << '\n';
     return 0;
 }
 
-int validate(const Options &options)
+int validate(const Options &options, const CommandContext &context)
 {
+    QTextStream &err = *context.err;
     if (options.words.size() != 1 || options.lesson != 0)
-        return fail(QStringLiteral("usage: fukisoku-lesson validate PLAIN.txt"));
+        return fail(context, QStringLiteral("usage: fukisoku-lesson validate PLAIN.txt"));
     const QString &source = options.words[0];
     const std::optional<QByteArray> bytes = readRegularFile(source, kMaxTableBytes);
     if (!bytes)
-        return fail(QStringLiteral("%1: cannot read it as a file").arg(source));
+        return fail(context, QStringLiteral("%1: cannot read it as a file").arg(source));
     QString text = QString::fromUtf8(*bytes);
     if (text.endsWith(u'\n'))
         text.chop(1);
@@ -432,44 +434,45 @@ int validate(const Options &options)
         return QStringLiteral("%1:%2").arg(name).arg(verb * kWordColumns + column + 1);
     });
     for (const QString &fault : faults)
-        err() << fault << '\n';
+        err << fault << '\n';
     return faults.isEmpty() ? 0 : 1;
+}
+
+// Runs `run` on the options of `args`, or names what is wrong with them.
+int withOptions(int (*run)(const Options &, const CommandContext &), const QStringList &args,
+                const CommandContext &context)
+{
+    const Options options = parseOptions(args);
+    if (!options.fault.isEmpty())
+        return fail(context, options.fault);
+    return run(options, context);
 }
 
 } // namespace
 
-std::optional<int> runOwnLessonCommand(const QStringList &args)
+int runImportCommand(const QStringList &args, const CommandContext &context)
 {
-    if (args.isEmpty())
-        return std::nullopt;
-    // "fukisoku-lesson --lesson 3 --remove" reads as an import's --remove.
-    const bool bareOptions = args[0].startsWith(u"--");
-    const QString command = bareOptions ? QStringLiteral("import") : args[0];
-    const Options options = parseOptions(bareOptions ? args : args.mid(1));
-    using Command = int (*)(const Options &);
-    static const QList<std::pair<QString, Command>> commands = {
-        {QStringLiteral("import"), import},   {QStringLiteral("list"), list},
-        {QStringLiteral("speak"), speak},     {QStringLiteral("add-sound"), addSound},
-        {QStringLiteral("validate"), validate},
-    };
-    for (const auto &[name, run] : commands) {
-        if (name != command)
-            continue;
-        if (!options.fault.isEmpty())
-            return fail(options.fault);
-        return run(options);
-    }
-    return std::nullopt;
+    return withOptions(import, args, context);
 }
 
-QString ownLessonUsage()
+int runListCommand(const QStringList &args, const CommandContext &context)
 {
-    return QStringLiteral("       fukisoku-lesson import FILE --lesson N [--system] [--speak|--no-speak]\n"
-                          "       fukisoku-lesson import --lesson N --remove [--system]\n"
-                          "       fukisoku-lesson list\n"
-                          "       fukisoku-lesson speak --lesson N [--system]\n"
-                          "       fukisoku-lesson add-sound WORD FILE.mp3 [--system]\n"
-                          "       fukisoku-lesson validate PLAIN.txt\n");
+    return withOptions(list, args, context);
+}
+
+int runSpeakCommand(const QStringList &args, const CommandContext &context)
+{
+    return withOptions(speak, args, context);
+}
+
+int runAddSoundCommand(const QStringList &args, const CommandContext &context)
+{
+    return withOptions(addSound, args, context);
+}
+
+int runValidateCommand(const QStringList &args, const CommandContext &context)
+{
+    return withOptions(validate, args, context);
 }
 
 QStringList ownFolderProblems(const QString &programFolder)
@@ -477,8 +480,8 @@ QStringList ownFolderProblems(const QString &programFolder)
     QStringList problems;
     const QStringList folders = ownDataFolders();
     for (const QString &folder : folders) {
-        for (int n = 1; n <= kLessons; ++n) {
-            const QString path = folder + QStringLiteral("/Data/") + lessonFileName(n) + QStringLiteral(".dat");
+        for (int n = 1; n <= lessonCount; ++n) {
+            const QString path = lessonFilePath(folder, n);
             if (!pathPresent(path))
                 continue;
             const ParsedLesson lesson = readLessonFile(path);
@@ -501,15 +504,15 @@ QStringList ownFolderProblems(const QString &programFolder)
     // The words of the lessons in effect: a file of one of them in a folder
     // in front is the one that plays, so it must play whole.
     QList<Verb> verbsInEffect;
-    for (int n = 1; n <= kLessons; ++n)
+    for (int n = 1; n <= lessonCount; ++n)
         verbsInEffect << readLessonFile(lessonLocation(folders, programFolder, lessonFileName(n))).verbs;
     for (const QString &folder : folders)
         problems << unplayableSoundFiles(folder + QStringLiteral("/MDA"), wordsOf(verbsInEffect));
 
     // Every word of a teacher's lesson is heard from somewhere.
-    for (int n = 1; n <= kLessons; ++n) {
+    for (int n = 1; n <= lessonCount; ++n) {
         const QString path = lessonLocation(folders, programFolder, lessonFileName(n));
-        if (path != programFolder + QStringLiteral("/Data/") + lessonFileName(n) + QStringLiteral(".dat")) {
+        if (path != lessonFilePath(programFolder, n)) {
             const ParsedLesson lesson = readLessonFile(path);
             for (const QString &soundWord : wordsOf(lesson.verbs)) {
                 const QString sound = wordSoundLocation(folders, programFolder + QStringLiteral("/MDA/"),

@@ -1,12 +1,12 @@
-#include "records/records_command.h"
+#include "lessontool/records_command.h"
+
+#include "lesson/lessons.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
-
-constexpr int kLessons = 6;
 
 struct Options {
     bool csv = false;
@@ -48,12 +48,12 @@ QString formsText(const VerbForms &forms)
     return forms.present + QLatin1Char('/') + forms.past + QLatin1Char('/') + forms.participle;
 }
 
-int printRecords(RecordBook &book, const RecordsCommandContext &context)
+int printRecords(RecordBook &book, const CommandContext &context)
 {
     QTextStream &out = *context.out;
-    for (int lesson = 1; lesson <= kLessons; ++lesson) {
+    for (int lesson = 1; lesson <= lessonCount; ++lesson) {
         // The lesson as the program would load it now.
-        const ParsedLesson parsed = readLessonFile(lessonPath(QStringLiteral("fv%1").arg(lesson)));
+        const ParsedLesson parsed = readLessonFile(lessonPath(lessonFileName(lesson)));
         out << "lesson " << lesson << ": ";
         if (parsed.outcome == ParsedLesson::Failed) {
             out << "cannot be read (" << parsed.message << ")\n";
@@ -80,7 +80,7 @@ int printRecords(RecordBook &book, const RecordsCommandContext &context)
     return 0;
 }
 
-int writeCsv(RecordBook &book, const Options &options, const RecordsCommandContext &context)
+int writeCsv(RecordBook &book, const Options &options, const CommandContext &context)
 {
     QString path = options.csvFile.isEmpty() ? defaultCsvName(options.name) : options.csvFile;
     if (QFileInfo(path).isDir())
@@ -96,7 +96,7 @@ int writeCsv(RecordBook &book, const Options &options, const RecordsCommandConte
     return 0;
 }
 
-int reset(RecordBook &book, const Options &options, const RecordsCommandContext &context)
+int reset(RecordBook &book, const Options &options, const CommandContext &context)
 {
     if (!options.yes) {
         if (!context.interactive) {
@@ -151,7 +151,7 @@ QString defaultCsvName(const QString &name)
     return QStringLiteral("fukisoku-records-%1.csv").arg(safe);
 }
 
-int runRecordsCommand(const QStringList &args, const RecordsCommandContext &context)
+int runRecordsCommand(const QStringList &args, const CommandContext &context)
 {
     const std::optional<Options> options = parseOptions(args);
     if (!options) {
