@@ -1,6 +1,8 @@
 // The learner's records: how long recording one test answer takes (each in
-// a transaction of its own), in a database that already holds 10,000.
-//   build/bench/bench_records [ANSWERS]
+// a transaction of its own), in a database that already holds 10,000 (or
+// FILLED), and the most virtual-machine steps one query of the menu or the
+// test window takes, against the bound that turns the records off.
+//   build/bench/bench_records [ANSWERS [FILLED]]
 // With --fill it writes a records file for the start-up benchmark instead:
 //   build/bench/bench_records --fill FILE ANSWERS PROGRAM_FOLDER
 // (answers spread over the six lessons of PROGRAM_FOLDER as they are now, so
@@ -81,17 +83,18 @@ int main(int argc, char *argv[])
     QTemporaryDir dataHome;
     qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
     const int answers = argc > 1 ? QByteArray(argv[1]).toInt() : 2000;
+    const int filled = argc > 2 ? QByteArray(argv[2]).toInt() : 10000;
     // The built lessons: this program sits in bench/ of the build folder.
     setProgramFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
     RecordBook book(RecordBook::defaultPath());
     if (!book.isOn())
         return 1;
     const double fillStart = nowMs();
-    if (!fill(book, 10000)) {
+    if (!fill(book, filled)) {
         std::fprintf(stderr, "cannot fill the records (are the lessons built in Data/ of the build folder?)\n");
         return 1;
     }
-    std::printf("10,000 answers written in %.0f ms\n", nowMs() - fillStart);
+    std::printf("%d answers written in %.0f ms\n", filled, nowMs() - fillStart);
 
     const VerbForms go{QStringLiteral("go"), QStringLiteral("went"), QStringLiteral("gone")};
     const qint64 run = book.startRun(1, QStringLiteral("bench"), RunKind::WholeLesson);
@@ -101,7 +104,7 @@ int main(int argc, char *argv[])
         book.recordAnswer(run, go, {QStringLiteral("goed"), QStringLiteral("went"), QString::number(i)}, false);
         recordMs.push_back(nowMs() - start);
     }
-    report("record one answer (10,000 already there)", recordMs);
+    report("record one answer (the records filled)", recordMs);
 
     std::vector<double> summaryMs;
     for (int i = 0; i < 200; ++i) {
@@ -111,6 +114,9 @@ int main(int argc, char *argv[])
         summaryMs.push_back(nowMs() - start);
     }
     report("the menu's six records (files read, digests)", summaryMs);
+    book.lessonsWithRuns();
+    std::printf("most steps of one query: %lld (the bound: %d)\n",
+                static_cast<long long>(book.mostQuerySteps()), RecordBook::kQueryStepBound);
 
     // The whole menu, built and painted, with these records, with an empty
     // record book, and without records at all; interleaved.
@@ -122,7 +128,7 @@ int main(int argc, char *argv[])
         emptyMs.push_back(menuMs(&empty));
         noneMs.push_back(menuMs(nullptr));
     }
-    report("menu built and painted, 10,000 answers", fullMs);
+    report("menu built and painted, the records filled", fullMs);
     report("menu built and painted, no answers", emptyMs);
     report("menu built and painted, no records", noneMs);
     return 0;

@@ -11,6 +11,9 @@
 
 namespace {
 
+// The file's schema is compared with this one, object by object and by the
+// text of each CREATE: any change here, even of spacing, is a new schema
+// version.
 const char *const kSchema = R"(
 BEGIN;
 CREATE TABLE runs(
@@ -56,6 +59,19 @@ END;
 PRAGMA user_version = 1;
 COMMIT;
 )";
+
+// While it lives, the book's queries run without the step bound.
+class WithoutStepBound
+{
+public:
+    explicit WithoutStepBound(sqlite::Connection &db) : db(db) { db.setStepBound(0); }
+    ~WithoutStepBound() { db.setStepBound(RecordBook::kQueryStepBound); }
+    WithoutStepBound(const WithoutStepBound &) = delete;
+    WithoutStepBound &operator=(const WithoutStepBound &) = delete;
+
+private:
+    sqlite::Connection &db;
+};
 
 } // namespace
 
@@ -151,17 +167,52 @@ RecordBook::RecordBook(const QString &path)
         turnOff(QStringLiteral("%1 is a folder").arg(path));
         return;
     }
-    // Only a file that holds nothing yet may be given a schema: anything
-    // else that does not read as our records is left as it is.
-    const bool empty = QFileInfo(path).size() == 0;
-    if (!db.open(path, kBusyTimeoutMs)) {
+    // The records file itself must not be a link, but the folders above it
+    // may be (a home folder reached through one): open it by its folder's
+    // real path.
+    const QString opened = QFileInfo(folder).canonicalFilePath() + QLatin1Char('/') + QFileInfo(path).fileName();
+    if (!db.open(opened, kBusyTimeoutMs)) {
         turnOff(db.lastError());
         return;
     }
-    prepareSchema(empty);
+    db.setStepBound(kQueryStepBound);
+    prepareSchema();
 }
 
-bool RecordBook::prepareSchema(bool empty)
+namespace {
+
+// One object of a database's schema, as sqlite_schema lists it.
+struct SchemaObject {
+    QString type;
+    QString name;
+    QString table;
+    QString sql;
+    bool operator==(const SchemaObject &) const = default;
+};
+
+QList<SchemaObject> schemaOf(sqlite::Connection &db, bool *ok)
+{
+    QList<SchemaObject> objects;
+    sqlite::Statement rows(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY type, name");
+    while (rows.next())
+        objects.append({rows.text(0), rows.text(1), rows.text(2), rows.isNull(3) ? QString() : rows.text(3)});
+    *ok = rows.ok();
+    return objects;
+}
+
+// The schema this program makes, as SQLite lists it once made.
+QList<SchemaObject> ownSchema()
+{
+    sqlite::Connection memory;
+    bool ok = false;
+    if (memory.openInMemory() && memory.exec(kSchema))
+        return schemaOf(memory, &ok);
+    return {};
+}
+
+} // namespace
+
+bool RecordBook::prepareSchema()
 {
     // Read before anything is written: a file that is not a database, or one
     // of a newer program, must stay exactly as it is.
@@ -174,8 +225,36 @@ bool RecordBook::prepareSchema(bool empty)
         turnOff(QStringLiteral("the records were written by a newer version (schema %1)").arg(version.toInt()));
         return false;
     }
-    if (version.toInt() == 0 && !empty) {
-        turnOff(QStringLiteral("the file does not hold this program's records"));
+    bool ok = false;
+    QList<SchemaObject> objects = schemaOf(db, &ok);
+    if (!ok) {
+        turnOff(db.lastError());
+        return false;
+    }
+    if (version.toInt() == 0) {
+        // Nothing of anyone's yet (an empty file, or a first start that could
+        // not write its schema, the disk being full): the schema is made now,
+        // in one transaction and before the journal becomes a WAL, so that a
+        // failure leaves a file that the next start finishes in turn.
+        if (!objects.isEmpty()) {
+            turnOff(QStringLiteral("the file does not hold this program's records"));
+            return false;
+        }
+        if (!db.exec(kSchema)) {
+            const QString why = db.lastError();
+            db.exec("ROLLBACK");
+            // Another copy may have made the schema at the same moment.
+            if (db.value("PRAGMA user_version").toInt() != kSchemaVersion) {
+                turnOff(why);
+                return false;
+            }
+        }
+        objects = schemaOf(db, &ok);
+    }
+    // Views and triggers run inside the program: a file holding anything
+    // but this program's own tables, index and trigger, exactly, is not used.
+    if (!ok || objects != ownSchema()) {
+        turnOff(QStringLiteral("the file holds more than, or other than, this program's records"));
         return false;
     }
     // WAL with NORMAL syncing keeps every committed answer through a killed
@@ -183,15 +262,6 @@ bool RecordBook::prepareSchema(bool empty)
     if (!db.exec("PRAGMA journal_mode=WAL") || !db.exec("PRAGMA synchronous=NORMAL")) {
         turnOff(db.lastError());
         return false;
-    }
-    if (version.toInt() == 0 && !db.exec(kSchema)) {
-        const QString why = db.lastError();
-        db.exec("ROLLBACK");
-        // Another copy may have made the schema at the same moment.
-        if (db.value("PRAGMA user_version").toInt() != kSchemaVersion) {
-            turnOff(why);
-            return false;
-        }
     }
     return true;
 }
@@ -205,7 +275,30 @@ void RecordBook::turnOff(const QString &why)
 
 void RecordBook::warn(const QString &what)
 {
+    if (db.ranAway())
+        return;  // the book goes off with a line of its own
     std::fprintf(stderr, "fukisoku: records: %s: %s\n", qPrintable(what), qPrintable(db.lastError()));
+}
+
+bool RecordBook::stillTheFile()
+{
+    if (!db.fileReplaced())
+        return true;
+    // SQLite does not checkpoint a moved file at close, and leaves its
+    // write-ahead log at the path, where it would be read as part of whatever
+    // database is there now: the log goes into the file it belongs to (the
+    // one still open), and is emptied.
+    db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    turnOff(QStringLiteral("the file was deleted or replaced while the program ran; "
+                           "the next start makes a new one"));
+    return false;
+}
+
+RecordBook::RunawayCheck::~RunawayCheck()
+{
+    if (book.db.ranAway())
+        book.turnOff(QStringLiteral("a query ran away (past %1 steps); the file is not as this program wrote it")
+                         .arg(kQueryStepBound));
 }
 
 QSet<int> RecordBook::lessonsWithRuns()
@@ -213,6 +306,7 @@ QSet<int> RecordBook::lessonsWithRuns()
     QSet<int> lessons;
     if (!isOn())
         return lessons;
+    const RunawayCheck check{*this};
     sqlite::Statement runs(db, "SELECT DISTINCT lesson FROM runs");
     while (runs.next())
         lessons.insert(int(runs.integer(0)));
@@ -224,6 +318,7 @@ LessonSummary RecordBook::summary(int lesson, const QString &content)
     LessonSummary result;
     if (!isOn())
         return result;
+    const RunawayCheck check{*this};
     result.verbsTested = db.value("SELECT count(*) FROM latest WHERE lesson = ?1 AND content = ?2",
                                   {lesson, content}).toInt();
     sqlite::Statement runs(db, "SELECT count(*), max(score) FROM runs "
@@ -247,6 +342,7 @@ QList<VerbForms> RecordBook::missedVerbs(int lesson, const QString &content)
     QList<VerbForms> missed;
     if (!isOn())
         return missed;
+    const RunawayCheck check{*this};
     sqlite::Statement latest(db, "SELECT present, past, participle FROM latest "
                                  "WHERE lesson = ?1 AND content = ?2 AND correct = 0 ORDER BY answer");
     latest.bind({lesson, content});
@@ -257,8 +353,9 @@ QList<VerbForms> RecordBook::missedVerbs(int lesson, const QString &content)
 
 qint64 RecordBook::startRun(int lesson, const QString &content, RunKind kind)
 {
-    if (!isOn())
+    if (!isOn() || !stillTheFile())
         return 0;
+    const RunawayCheck check{*this};
     sqlite::Statement insert(db, "INSERT INTO runs(lesson, content, missed_only, started) VALUES(?1, ?2, ?3, ?4)");
     if (!insert.bind({lesson, content, int(kind), isoLocalTime(QDateTime::currentDateTime())}).run()) {
         warn(QStringLiteral("a test run was not saved"));
@@ -269,8 +366,9 @@ qint64 RecordBook::startRun(int lesson, const QString &content, RunKind kind)
 
 bool RecordBook::recordAnswer(qint64 run, const VerbForms &stored, const VerbForms &typed, bool correct)
 {
-    if (!isOn() || run == 0)
+    if (!isOn() || run == 0 || !stillTheFile())
         return false;
+    const RunawayCheck check{*this};
     // One statement in autocommit: one transaction per answer.
     sqlite::Statement insert(db, "INSERT INTO answers(run, lesson, content, present, past, participle, "
                                  "typed_present, typed_past, typed_participle, correct, answered) "
@@ -287,8 +385,9 @@ bool RecordBook::recordAnswer(qint64 run, const VerbForms &stored, const VerbFor
 
 bool RecordBook::finishRun(qint64 run, int questions, int correct, int score)
 {
-    if (!isOn() || run == 0)
+    if (!isOn() || run == 0 || !stillTheFile())
         return false;
+    const RunawayCheck check{*this};
     sqlite::Statement update(db, "UPDATE runs SET ended = ?2, questions = ?3, correct = ?4, score = ?5 WHERE id = ?1");
     if (!update.bind({run, isoLocalTime(QDateTime::currentDateTime()), questions, correct, score}).run()) {
         warn(QStringLiteral("a score was not saved"));
@@ -302,6 +401,8 @@ QList<AnswerRow> RecordBook::allAnswers()
     QList<AnswerRow> rows;
     if (!isOn())
         return rows;
+    // The export reads every answer: a long query, and not the UI's.
+    const WithoutStepBound unbounded(db);
     sqlite::Statement all(db, "SELECT a.lesson, r.missed_only, a.answered, a.present, a.past, a.participle, "
                               "a.typed_present, a.typed_past, a.typed_participle, a.correct "
                               "FROM answers a JOIN runs r ON r.id = a.run ORDER BY a.id");
@@ -314,8 +415,17 @@ QList<AnswerRow> RecordBook::allAnswers()
 
 bool RecordBook::reset()
 {
-    if (isOn() && db.exec("BEGIN; DELETE FROM latest; DELETE FROM answers; DELETE FROM runs; COMMIT;"))
-        return true;
-    db.exec("ROLLBACK");
-    return false;
+    if (!isOn() || !stillTheFile())
+        return false;
+    const WithoutStepBound unbounded(db);
+    if (!db.exec("BEGIN; DELETE FROM latest; DELETE FROM answers; DELETE FROM runs; COMMIT;")) {
+        db.exec("ROLLBACK");
+        return false;
+    }
+    // Deleted rows leave free pages behind (165 MB after a million answers):
+    // VACUUM gives them back, and the checkpoint shrinks the file itself now
+    // rather than at the next checkpoint. The records are empty either way.
+    if (!db.exec("VACUUM") || !db.exec("PRAGMA wal_checkpoint(TRUNCATE)"))
+        warn(QStringLiteral("the emptied records file could not be made smaller"));
+    return true;
 }

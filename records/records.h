@@ -86,6 +86,14 @@ public:
     static constexpr int kSchemaVersion = 1;
     // How long a write waits for another copy of the program.
     static constexpr int kBusyTimeoutMs = 100;
+    // The most steps of SQLite's virtual machine that one query of the menu
+    // or the test window may take before the book goes off. Measured (see
+    // bench_records): the largest, the lessons with runs, takes about 1,500
+    // steps at 10,000 answers and 150,000 at 1,000,000, so this bound is
+    // reached only past six million answers; a query running away stops
+    // within about a tenth of a second. The export and the reset are not
+    // bounded.
+    static constexpr int kQueryStepBound = 1'000'000;
 
     // records.sqlite3 in the user's data folder.
     static QString defaultPath();
@@ -118,11 +126,25 @@ public:
 
     // Every answer, oldest first (for the lesson tool's export).
     QList<AnswerRow> allAnswers();
-    // Empties the records; the file stays.
+    // Empties the records; the file stays, made small again.
     bool reset();
 
+    // The most virtual-machine steps any one query has taken so far (for
+    // the benchmark that measures them against kQueryStepBound).
+    qint64 mostQuerySteps() const { return db.mostSteps(); }
+
 private:
-    bool prepareSchema(bool empty);
+    // Turns the book off, at the end of the method that holds it, when one
+    // of that method's queries ran past kQueryStepBound.
+    struct RunawayCheck {
+        RecordBook &book;
+        ~RunawayCheck();
+    };
+
+    bool prepareSchema();
+    // False, and the book off, when the records file was deleted or another
+    // put in its place since it was opened: nothing is written to either.
+    bool stillTheFile();
     void turnOff(const QString &why);
     void warn(const QString &what);
 

@@ -1,6 +1,14 @@
 #include "records/sqlite.h"
 
+#include <QFile>
+
 #include <sqlite3.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
 
 namespace sqlite {
 
@@ -12,21 +20,85 @@ Connection::~Connection()
 bool Connection::open(const QString &path, int busyTimeoutMs)
 {
     close();
+    const QByteArray name = QFile::encodeName(path);
     sqlite3 *opened = nullptr;
     // No SQLITE_OPEN_EXCLUSIVE or truncation flag: an existing file is used as
     // it is, and the first read tells whether it is a database at all.
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &opened,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+    const int rc = sqlite3_open_v2(name.constData(), &opened,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX
+                                       | SQLITE_OPEN_NOFOLLOW,
                                    nullptr);
     if (rc != SQLITE_OK) {
-        openError = opened ? QString::fromUtf8(sqlite3_errmsg(opened)) : QString::fromUtf8(sqlite3_errstr(rc));
+        if (opened && sqlite3_extended_errcode(opened) == SQLITE_CANTOPEN_SYMLINK)
+            openError = QStringLiteral("the file is a symbolic link");
+        else
+            openError = opened ? QString::fromUtf8(sqlite3_errmsg(opened)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(opened);
+        return false;
+    }
+    // SQLite has the file open now; what it is, is what later writes must
+    // still find at the path.
+    struct stat status {};
+    if (::stat(name.constData(), &status) != 0) {
+        openError = QString::fromLocal8Bit(std::strerror(errno));
         sqlite3_close(opened);
         return false;
     }
     db = opened;
+    openedPath = name;
+    device = status.st_dev;
+    inode = status.st_ino;
+    return configure(busyTimeoutMs);
+}
+
+bool Connection::openInMemory()
+{
+    close();
+    sqlite3 *opened = nullptr;
+    const int rc = sqlite3_open_v2(":memory:", &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        openError = QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(opened);
+        return false;
+    }
+    db = opened;
+    return configure(0);
+}
+
+bool Connection::configure(int busyTimeoutMs)
+{
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, busyTimeoutMs);
+    if (sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr) != SQLITE_OK
+        || sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr) != SQLITE_OK) {
+        openError = QString::fromUtf8(sqlite3_errmsg(db));
+        close();
+        return false;
+    }
     return true;
+}
+
+bool Connection::fileReplaced() const
+{
+    struct stat status {};
+    return ::stat(openedPath.constData(), &status) != 0 || status.st_dev != device || status.st_ino != inode;
+}
+
+void Connection::setStepBound(int steps)
+{
+    if (!db)
+        return;
+    if (steps > 0)
+        sqlite3_progress_handler(db, steps, &Connection::onProgress, this);
+    else
+        sqlite3_progress_handler(db, 0, nullptr, nullptr);
+}
+
+int Connection::onProgress(void *connection)
+{
+    // Called once a statement has run the bound's number of steps: stop it.
+    static_cast<Connection *>(connection)->stopped = true;
+    return 1;
 }
 
 void Connection::close()
@@ -34,11 +106,13 @@ void Connection::close()
     if (db)
         sqlite3_close_v2(db);
     db = nullptr;
+    openedPath.clear();
+    stopped = false;
 }
 
 bool Connection::exec(const char *sql)
 {
-    return db && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    return db && !stopped && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 QVariant Connection::value(const char *sql, std::initializer_list<QVariant> params)
@@ -76,8 +150,11 @@ bool Connection::lastWasBusy() const
 }
 
 Statement::Statement(Connection &connection, const char *sql)
+    : connection(connection)
 {
-    if (!connection.handle() || sqlite3_prepare_v2(connection.handle(), sql, -1, &stmt, nullptr) != SQLITE_OK) {
+    // A connection whose statement ran away runs nothing more.
+    if (!connection.handle() || connection.stopped
+        || sqlite3_prepare_v2(connection.handle(), sql, -1, &stmt, nullptr) != SQLITE_OK) {
         sqlite3_finalize(stmt);
         stmt = nullptr;
         failed = true;
@@ -86,6 +163,9 @@ Statement::Statement(Connection &connection, const char *sql)
 
 Statement::~Statement()
 {
+    if (stmt)
+        connection.stepsSeen = std::max<qint64>(connection.stepsSeen,
+                                                sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_VM_STEP, 0));
     sqlite3_finalize(stmt);
 }
 

@@ -6,6 +6,8 @@
 
 #include <initializer_list>
 
+#include <sys/types.h>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -24,9 +26,31 @@ public:
     // Opens (creating when missing) the database file at `path`. False, with
     // the reason in lastError(), when it cannot be opened; an existing file
     // is never truncated or replaced.
+    //
+    // The file may have been made by someone else, so it is opened as one
+    // that is not trusted: `path` must not name a symbolic link, the schema
+    // cannot be written to directly (defensive mode), and SQL functions with
+    // side effects cannot run from the schema's views and triggers
+    // (trusted_schema off). Which views and triggers there are is for the
+    // caller to check.
     bool open(const QString &path, int busyTimeoutMs);
+    // An empty database in memory, opened the same way.
+    bool openInMemory();
     void close();
     bool isOpen() const { return db != nullptr; }
+
+    // True when `path` no longer names the file opened: deleted, renamed
+    // away, or another file in its place (device and inode as at the open).
+    bool fileReplaced() const;
+
+    // From now on, any one statement that runs more than `steps` steps of
+    // SQLite's virtual machine is stopped, and the connection runs nothing
+    // more (ranAway()); 0 lifts the bound. Steps, not time, so that a busy
+    // machine does not stop an honest query.
+    void setStepBound(int steps);
+    bool ranAway() const { return stopped; }
+    // The most steps any one statement of this connection has taken.
+    qint64 mostSteps() const { return stepsSeen; }
 
     // Runs statements that take no parameters and return nothing needed.
     bool exec(const char *sql);
@@ -43,8 +67,17 @@ public:
     sqlite3 *handle() const { return db; }
 
 private:
+    friend class Statement;
+    static int onProgress(void *connection);
+    bool configure(int busyTimeoutMs);
+
     sqlite3 *db = nullptr;
     QString openError;
+    QByteArray openedPath;  // in the system's file-name encoding
+    dev_t device = 0;       // of the file opened
+    ino_t inode = 0;
+    bool stopped = false;
+    qint64 stepsSeen = 0;
 };
 
 // One prepared statement: bind, step through its rows, finalized on scope exit.
@@ -71,6 +104,7 @@ public:
     bool isNull(int column) const;
 
 private:
+    Connection &connection;
     sqlite3_stmt *stmt = nullptr;
     bool failed = false;
 };

@@ -5,13 +5,23 @@
 #include "testsupport.h"
 #include "records/sqlite.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +38,63 @@ QByteArray fileBytes(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// The child process of the full-disk test: opens the records at `path` with
+// files limited to `bytes` (as a full disk would: writes past it fail), and
+// exits with 0 when the book is on, 1 when it is off.
+int openRecordsWithin(long long bytes, const char *path)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{rlim_t(bytes), rlim_t(bytes)};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return 3;
+    return RecordBook(QString::fromLocal8Bit(path)).isOn() ? 0 : 1;
+}
+
+// While it lives, what the program writes on standard error goes to a file
+// of its own; lines() reads it back.
+class StandardErrorCapture
+{
+public:
+    StandardErrorCapture()
+    {
+        if (!file.open())
+            qFatal("cannot make a file for standard error");
+        std::fflush(stderr);
+        saved = ::dup(STDERR_FILENO);
+        ::dup2(file.handle(), STDERR_FILENO);
+    }
+    ~StandardErrorCapture()
+    {
+        std::fflush(stderr);
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+    }
+    StandardErrorCapture(const StandardErrorCapture &) = delete;
+    StandardErrorCapture &operator=(const StandardErrorCapture &) = delete;
+
+    QStringList lines()
+    {
+        std::fflush(stderr);
+        return QString::fromUtf8(fileBytes(file.fileName())).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private:
+    QTemporaryFile file;
+    int saved = -1;
+};
+
+// Endless views put in the place of the tables runs and latest.
+const char *const kEndlessRuns =
+    "DROP TABLE runs;"
+    "CREATE VIEW runs(id, lesson, content, missed_only, started, ended, questions, correct, score) AS "
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+    "SELECT i, 1, 'x', 0, '', NULL, NULL, NULL, 50 FROM n";
+const char *const kEndlessLatest =
+    "DROP TABLE latest;"
+    "CREATE VIEW latest(lesson, content, present, past, participle, correct, answer) AS "
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+    "SELECT 1, 'x', 'go', 'went', 'gone', 0, i FROM n";
 
 } // namespace
 
@@ -390,16 +457,280 @@ private slots:
         QCOMPARE(fileBytes(path), QByteArray("not a database"));
     }
 
-    // An empty file (made by a copy that was stopped at once) becomes the records.
-    void anEmptyFileBecomesTheRecords()
+    // A file with nothing of anyone's in it (made by a copy that was stopped
+    // at once, or that could not write its schema) becomes the records.
+    void unfinishedFirstStartsAreFinished_data()
     {
+        QTest::addColumn<QByteArray>("sql");  // what made the file; empty: nothing
+        QTest::newRow("an empty file") << QByteArray();
+        QTest::newRow("a header alone, WAL journal") << QByteArray("PRAGMA journal_mode=WAL");
+        QTest::newRow("a header alone, rollback journal") << QByteArray("CREATE TABLE t(x); DROP TABLE t");
+    }
+    void unfinishedFirstStartsAreFinished()
+    {
+        QFETCH(QByteArray, sql);
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
-        QVERIFY(openBook()->isOn());
+        if (!sql.isEmpty()) {
+            sqlite::Connection other;
+            QVERIFY(other.open(path, 100));
+            QVERIFY(other.exec(sql.constData()));
+        }
+        auto book = openBook();
+        QVERIFY2(book->isOn(), qPrintable(book->offReason()));
+        runTest(*book, 1, u"x"_s, RunKind::WholeLesson, {{kGo, false}});
+        book.reset();
+        QCOMPARE(openBook()->allAnswers().size(), 1);
+    }
+
+    // The first start finds the disk full (files cannot grow past a few
+    // bytes); the book is off for that run, and on at the next start once
+    // there is room again.
+    void firstStartOnAFullDisk_data()
+    {
+        QTest::addColumn<int>("bytes");  // how far files may grow
+        QTest::newRow("nothing fits") << 0;
+        QTest::newRow("a page fits") << 4096;
+        QTest::newRow("a few pages fit") << 3 * 4096;
+    }
+    void firstStartOnAFullDisk()
+    {
+        QFETCH(int, bytes);
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {u"--open-records-within"_s, QString::number(bytes), path});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(child.exitCode() == 1, child.readAllStandardError().constData());  // off, the disk being full
+        QVERIFY(QFile::exists(path));
+
+        auto book = openBook();
+        QVERIFY2(book->isOn(), qPrintable(book->offReason()));
+        runTest(*book, 1, u"x"_s, RunKind::WholeLesson, {{kGo, false}, {kSee, true}});
+        book.reset();
+        book = openBook();
+        QVERIFY(book->isOn());
+        QCOMPARE(book->missedVerbs(1, u"x"_s), QList<VerbForms>{formsOf(kGo)});
+    }
+
+    // Views and triggers run inside the program: records holding anything
+    // more than, or other than, this program's tables, index and trigger
+    // are left as they are and the book is off.
+    void foreignSchemaIsLeftAlone_data()
+    {
+        QTest::addColumn<QByteArray>("sql");  // run on records this program made
+        QTest::newRow("a trigger of its own")
+            << QByteArray("CREATE TRIGGER forget AFTER INSERT ON answers BEGIN "
+                          "DELETE FROM answers WHERE id < NEW.id; END");
+        QTest::newRow("the trigger changed")
+            << QByteArray("DROP TRIGGER keep_latest;"
+                          "CREATE TRIGGER keep_latest AFTER INSERT ON answers BEGIN DELETE FROM runs; END");
+        QTest::newRow("a view") << QByteArray("CREATE VIEW everything AS SELECT * FROM answers");
+        QTest::newRow("an endless view in a table's place") << QByteArray(kEndlessRuns);
+        QTest::newRow("a table more") << QByteArray("CREATE TABLE notes(text TEXT)");
+        QTest::newRow("a table changed")
+            << QByteArray("ALTER TABLE runs ADD COLUMN note TEXT");
+        QTest::newRow("an index more") << QByteArray("CREATE INDEX answers_by_verb ON answers(present)");
+        QTest::newRow("the index changed")
+            << QByteArray("DROP INDEX runs_by_lesson; CREATE INDEX runs_by_lesson ON runs(lesson)");
+        QTest::newRow("the index missing") << QByteArray("DROP INDEX runs_by_lesson");
+    }
+    void foreignSchemaIsLeftAlone()
+    {
+        QFETCH(QByteArray, sql);
+        runTest(*openBook(), 1, u"x"_s, RunKind::WholeLesson, {{kGo, false}});
+        {
+            sqlite::Connection other;
+            QVERIFY(other.open(path, 100));
+            QVERIFY2(other.exec(sql.constData()), qPrintable(other.lastError()));
+        }
+        const QByteArray before = fileBytes(path);
+        {
+            testsupport::HangGuard guard("opening records with a foreign schema", 60);
+            RecordBook book(path);
+            QVERIFY(!book.isOn());
+            QVERIFY(!book.offReason().isEmpty());
+            QCOMPARE(book.summary(1, u"x"_s), LessonSummary{});
+            QCOMPARE(book.startRun(1, u"x"_s, RunKind::WholeLesson), 0);
+        }
+        QCOMPARE(fileBytes(path), before);
+    }
+
+    // Should the schema change under a running book (another program
+    // writing the file) into something endless, the query that meets it is
+    // stopped: the book goes off with one line, and the program goes on.
+    void aQueryThatRunsAwayTurnsTheBookOff_data()
+    {
+        QTest::addColumn<QByteArray>("sql");
+        QTest::addColumn<int>("query");
+        QTest::newRow("the lessons with runs") << QByteArray(kEndlessRuns) << 0;
+        QTest::newRow("a lesson's summary") << QByteArray(kEndlessRuns) << 1;
+        QTest::newRow("the verbs to re-drill") << QByteArray(kEndlessLatest) << 2;
+        QTest::newRow("an answer") << QByteArray(kEndlessRuns) << 3;
+    }
+    void aQueryThatRunsAwayTurnsTheBookOff()
+    {
+        QFETCH(QByteArray, sql);
+        QFETCH(int, query);
+        auto book = openBook();
+        const qint64 run = book->startRun(1, u"x"_s, RunKind::WholeLesson);
+        QVERIFY(book->recordAnswer(run, formsOf(kGo), kWrongGo, false));
+        {
+            sqlite::Connection other;
+            QVERIFY(other.open(path, 100));
+            QVERIFY2(other.exec(sql.constData()), qPrintable(other.lastError()));
+        }
+        StandardErrorCapture err;
+        {
+            testsupport::HangGuard guard("a query that runs away", 60);
+            switch (query) {
+            case 0: book->lessonsWithRuns(); break;
+            case 1: book->summary(1, u"x"_s); break;
+            case 2: book->missedVerbs(1, u"x"_s); break;
+            case 3: QVERIFY(!book->recordAnswer(run, formsOf(kSee), formsOf(kSee), true)); break;
+            }
+        }
+        QVERIFY(!book->isOn());
+        QVERIFY(book->offReason().contains(u"ran away"_s));
+        // Nothing more is asked of the file, and nothing more is said.
+        QCOMPARE(book->lessonsWithRuns(), QSet<int>{});
+        QVERIFY(!book->recordAnswer(run, formsOf(kSee), formsOf(kSee), true));
+        const QStringList lines = err.lines();
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].startsWith(u"fukisoku: the records are off"_s), qPrintable(lines[0]));
+    }
+
+    // The records file deleted, or another put in its place, while the
+    // program runs: the next write notices, says so in one line and the book
+    // goes off. The answers before stay in the file they went to; nothing is
+    // written to what is now at the path; the next start makes a new file.
+    void fileReplacedWhileOpen_data()
+    {
+        QTest::addColumn<int>("replacement");  // 0 none, 1 another file, 2 other records
+        QTest::addColumn<int>("answersAtNextStart");  // -1: the book is off
+        QTest::newRow("deleted") << 0 << 0;
+        QTest::newRow("another file in its place") << 1 << -1;
+        QTest::newRow("other records in its place") << 2 << 1;
+    }
+    void fileReplacedWhileOpen()
+    {
+        QFETCH(int, replacement);
+        QFETCH(int, answersAtNextStart);
+        QByteArray replacementBytes;
+        if (replacement == 1) {
+            replacementBytes = "my notes\n";
+        } else if (replacement == 2) {
+            const QString other = dir.filePath(u"other-%1/records.sqlite3"_s.arg(QTest::currentDataTag()));
+            runTest(*std::make_unique<RecordBook>(other), 2, u"y"_s, RunKind::WholeLesson, {{kPut, true}});
+            replacementBytes = fileBytes(other);
+            QVERIFY(!replacementBytes.isEmpty());
+        }
+
+        auto book = openBook();
+        const qint64 run = book->startRun(1, u"x"_s, RunKind::WholeLesson);
+        QVERIFY(book->recordAnswer(run, formsOf(kGo), kWrongGo, false));
+        QVERIFY(book->recordAnswer(run, formsOf(kSee), formsOf(kSee), true));
+        // A second name keeps the file the book has open.
+        const QString kept = path + u".kept"_s;
+        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()), 0);
+        QVERIFY(QFile::remove(path));
+        if (replacement != 0)
+            testsupport::writeFile(path, replacementBytes);
+
+        {
+            StandardErrorCapture err;
+            QVERIFY(!book->recordAnswer(run, formsOf(kPut), formsOf(kPut), true));
+            QVERIFY(!book->isOn());
+            QVERIFY(!book->finishRun(run, 3, 2, 66));
+            QCOMPARE(book->startRun(1, u"x"_s, RunKind::WholeLesson), 0);
+            const QStringList lines = err.lines();
+            QCOMPARE(lines.size(), 1);
+            QVERIFY2(lines[0].contains(u"deleted or replaced"_s), qPrintable(lines[0]));
+            book.reset();
+        }
+        if (replacement == 0)
+            QVERIFY(!QFile::exists(path));
+        else
+            QCOMPARE(fileBytes(path), replacementBytes);
+
+        const QList<AnswerRow> before = RecordBook(kept).allAnswers();
+        QCOMPARE(before.size(), 2);
+        QCOMPARE(before[1].stored, formsOf(kSee));
+
+        RecordBook next(path);
+        QCOMPARE(next.isOn(), answersAtNextStart >= 0);
+        if (next.isOn())
+            QCOMPARE(next.allAnswers().size(), answersAtNextStart);
+    }
+
+    // Emptied, the records file is small again.
+    void resetLeavesASmallFile()
+    {
+        auto book = openBook();
+        const QString padding(300, QLatin1Char('x'));
+        const qint64 run = book->startRun(1, u"x"_s, RunKind::WholeLesson);
+        for (int i = 0; i < 3000; ++i)
+            QVERIFY(book->recordAnswer(run, formsOf(kGo), {padding, QString::number(i), padding}, false));
+        book.reset();  // closed: everything is in the file itself
+        QVERIFY2(QFileInfo(path).size() > 2'000'000, qPrintable(QString::number(QFileInfo(path).size())));
+
+        book = openBook();
+        QVERIFY(book->reset());
+        const auto smallEnough = [this] {
+            return QFileInfo(path).size() <= 16 * 4096 && QFileInfo(path + u"-wal"_s).size() <= 16 * 4096;
+        };
+        QVERIFY2(smallEnough(), qPrintable(QString::number(QFileInfo(path).size())));
+        book.reset();
+        QVERIFY(smallEnough());
+        book = openBook();
+        QVERIFY(book->isOn());
+        QCOMPARE(book->allAnswers().size(), 0);
+    }
+
+    // The records file must not be a link (to a file the learner did not
+    // mean to give); the folders above it may be.
+    void linksOnTheWay_data()
+    {
+        QTest::addColumn<bool>("fileIsLink");
+        QTest::newRow("the file is a link") << true;
+        QTest::newRow("a folder on the way is a link") << false;
+    }
+    void linksOnTheWay()
+    {
+        QFETCH(bool, fileIsLink);
+        const QString real = dir.filePath(u"real-%1"_s.arg(QTest::currentDataTag()));
+        QVERIFY(QDir().mkpath(real));
+        // An empty file, which the book would make its records if it could.
+        testsupport::writeFile(real + u"/other.sqlite3"_s, QByteArray());
+        QString opened;
+        if (fileIsLink) {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            QVERIFY(QFile::link(real + u"/other.sqlite3"_s, path));
+            opened = path;
+        } else {
+            const QString link = dir.filePath(u"link-%1"_s.arg(QTest::currentDataTag()));
+            QVERIFY(QFile::link(real, link));
+            opened = link + u"/records.sqlite3"_s;
+        }
+        RecordBook book(opened);
+        QCOMPARE(book.isOn(), !fileIsLink);
+        if (fileIsLink)
+            QVERIFY2(book.offReason().contains(u"link"_s), qPrintable(book.offReason()));
+        else
+            QVERIFY(QFile::exists(real + u"/records.sqlite3"_s));
+        QCOMPARE(QFileInfo(real + u"/other.sqlite3"_s).size(), 0);
     }
 };
 
-QTEST_GUILESS_MAIN(RecordsTest)
+int main(int argc, char *argv[])
+{
+    if (argc == 4 && std::strcmp(argv[1], "--open-records-within") == 0)
+        return openRecordsWithin(std::atoll(argv[2]), argv[3]);
+    QCoreApplication app(argc, argv);
+    RecordsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "test_records.moc"

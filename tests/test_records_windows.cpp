@@ -417,6 +417,27 @@ private slots:
         QCOMPARE(book.allAnswers().size(), answersBefore + kLesson.size());
         QCOMPARE(control<QLabel>(menuOf(switcher), kRecordLabel)->text(), u"最高 100点・復習 0"_s);
     }
+
+    // The records file deleted while the program runs: the next test ends
+    // with its score as ever, and the menu then says the records are off.
+    void recordsFileDeletedWhileRunning()
+    {
+        RecordBook book(recordsPath);
+        QVERIFY(book.isOn());
+        WindowSwitcher switcher(&book);
+        switcher.showMenu();
+        click(menuOf(switcher), kLessonLabel);
+        takeTest(switcher, {u"go"_s});
+        QVERIFY(!control(menuOf(switcher), u"RecordsOff"_s)->isVisible());
+
+        QVERIFY(QFile::remove(recordsPath));
+        click(menuOf(switcher), kLessonLabel);
+        takeTest(switcher, {u"go"_s});
+        QCOMPARE(messages, (QStringList{scoreMessage(66), scoreMessage(66)}));
+        QVERIFY(!book.isOn());
+        QVERIFY(control(menuOf(switcher), u"RecordsOff"_s)->isVisible());
+        QVERIFY(!QFile::exists(recordsPath));
+    }
 };
 
 QTEST_MAIN(RecordsWindowsTest)
