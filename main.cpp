@@ -14,8 +14,7 @@ int main(int argc, char *argv[])
     // The learner's records outlive every window; when they cannot be kept
     // the program runs without them and the menu says so.
     RecordBook records(RecordBook::defaultPath());
-    fonts.wait();
-    WindowSwitcher switcher(&records);
+    WindowSwitcher switcher(&records, &fonts);  // waits for the fonts before the menu
     QObject::connect(&switcher, &WindowSwitcher::ended, &app, &QCoreApplication::quit);
     switcher.showMenu();
     const int status = app.exec();

@@ -9,7 +9,7 @@ namespace audio {
 // thirty libraries with it (X11, Wayland, the clients of every sound server,
 // codecs); loading them all before main() cost the menu several
 // milliseconds of its start. Looked up this way they load beside the UI
-// thread, while the menu is being built (see Player::start in vbmp3.cpp).
+// thread, while the menu is being built (see SoundDevice in sound_device.h).
 struct SdlAudio {
     decltype(&SDL_SetHint) SetHint;
     decltype(&SDL_GetError) GetError;

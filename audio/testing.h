@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,9 @@ std::vector<float> preparedSamples();
 // startCapture() on; takeCapture() stops and hands the copy over.
 void startCapture();
 std::vector<float> takeCapture();
+// The component's side of it: the audio thread hands over each run of sound
+// samples it copies to the device; kept only while a capture runs.
+void keepHandedSamples(const float *samples, std::size_t count);
 
 // Frames of sound (not the silence around it) handed to the device since the
 // process started, and how many times the device has asked for audio.

@@ -152,8 +152,8 @@ private slots:
         QFETCH(QString, path);
         QFETCH(qreal, ratio);
         QFETCH(QSize, shown);
-        decodeBackgroundAhead(ahead, aheadRatio);
-        const QPixmap drawn = loadBackground(path, ratio, shown);
+        BackgroundDecode decode(ahead, aheadRatio);
+        const QPixmap drawn = loadBackground(path, ratio, shown, &decode);
         const QPixmap direct = loadPicture(path, ratio, shown);
         QCOMPARE(drawn.devicePixelRatio(), direct.devicePixelRatio());
         QCOMPARE(drawn.toImage(), direct.toImage());
@@ -239,6 +239,26 @@ private slots:
             QVERIFY2(fromADoubleFile, qPrintable(name + QStringLiteral(" draws no @2x picture")));
         }
         QVERIFY(pictureButtons > 0);  // every window has its back button
+    }
+
+    // Each window decodes its background once, on the thread that decodes it
+    // ahead while the controls are built, and draws that: a picture decoded
+    // ahead but not taken would be decoded a second time on the UI thread.
+    void eachWindowDecodesItsBackgroundOnceAhead_data()
+    {
+        eachWindowDrawsItsPicturesFromTheirDoubleFiles_data();
+    }
+
+    void eachWindowDecodesItsBackgroundOnceAhead()
+    {
+        QFETCH(OpenWindow, open);
+        const BackgroundDecodeCounts before = backgroundDecodeCounts();
+        const std::unique_ptr<QMainWindow> window = open();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const BackgroundDecodeCounts after = backgroundDecodeCounts();
+        QCOMPARE(after.ahead - before.ahead, 1);
+        QCOMPARE(after.inPlace - before.inPlace, 0);
     }
 
     // The arrow pictures of the practice window are labels that load their

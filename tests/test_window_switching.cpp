@@ -8,6 +8,7 @@
 #include "core/shared_state.h"
 #include "lesson/lesson_file.h"
 #include "windows/application.h"
+#include "windows/font_configuration.h"
 #include "windows/menu_window.h"
 #include "windows/message_box.h"
 #include "windows/window_switcher.h"
@@ -23,7 +24,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using testsupport::click;
@@ -55,6 +58,33 @@ int openMainWindows()
         count += qobject_cast<QMainWindow *>(widget) != nullptr;
     return count;
 }
+
+// Notes whether the font configuration had been read when the first main
+// window received its first event, while it was being built.
+class FirstWindowWatcher : public QObject
+{
+public:
+    explicit FirstWindowWatcher(const FontConfigurationLoader &fonts)
+        : fonts(fonts)
+    {
+    }
+
+    bool seen = false;
+    bool fontsReadWhenBuilt = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *) override
+    {
+        if (!seen && qobject_cast<QMainWindow *>(watched)) {
+            seen = true;
+            fontsReadWhenBuilt = fonts.isRead();
+        }
+        return false;
+    }
+
+private:
+    const FontConfigurationLoader &fonts;
+};
 
 } // namespace
 
@@ -88,6 +118,26 @@ private slots:
             {u"come"_s, u"came"_s, u"come"_s, u"来る"_s},
         };
         QCOMPARE(testsupport::loadAsLessonOne(verbs).outcome, ParsedLesson::Complete);
+    }
+
+    // The first window is built only once the font configuration has been
+    // read whole, so that Qt does not read it a second time on the UI thread;
+    // a loader that detached its thread, or a switcher that did not wait,
+    // would build the menu while the reading still runs.
+    void firstWindowWaitsForTheFontConfiguration()
+    {
+        using namespace std::chrono_literals;
+        // A reading slower than building the menu (the sleep stands for the
+        // slowness; nothing here waits on it).
+        FontConfigurationLoader fonts([] { std::this_thread::sleep_for(300ms); });
+        FirstWindowWatcher watcher(fonts);
+        qApp->installEventFilter(&watcher);
+        WindowSwitcher switcher(nullptr, &fonts);
+        switcher.showMenu();
+        qApp->removeEventFilter(&watcher);
+        QVERIFY(watcher.seen);
+        QVERIFY2(watcher.fontsReadWhenBuilt, "the menu was built while the font configuration was still read");
+        QVERIFY(fonts.isRead());
     }
 
     void endMenuEntryInEveryWindow_data()

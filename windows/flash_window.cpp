@@ -42,11 +42,9 @@ constexpr int kMiddleSpeed = 1;
 
 Flash::Flash(QWidget *parent)
     : QMainWindow(parent)
+    , background(QStringLiteral(":/resources/flash_background.jpg"), devicePixelRatioF())
     , Timer1(new QTimer(this))
 {
-    // The background decodes on another thread while the controls are built.
-    const QString background = QStringLiteral(":/resources/flash_background.jpg");
-    decodeBackgroundAhead(background, devicePixelRatioF());
     ui.setupUi(this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     pressButtonsWithKeys(this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui_flash.h"
+#include "windows/window_look.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -70,6 +71,8 @@ private:
     void endProgram();
     void stopCards();
 
+    // Made first, so that the picture decodes while setupUi builds the controls.
+    BackgroundDecode background;
     Ui::Flash ui;
     std::array<QRadioButton *, 3> Option1;  // the three speeds
     QTimer *Timer1;                         // due at every card after the first

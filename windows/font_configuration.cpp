@@ -2,8 +2,16 @@
 
 #include <fontconfig/fontconfig.h>
 
-FontConfigurationLoader::FontConfigurationLoader()
-    : reader([] { FcInit(); })
+void readFontConfiguration()
+{
+    FcInit();
+}
+
+FontConfigurationLoader::FontConfigurationLoader(std::function<void()> read)
+    : reader([this, read = std::move(read)] {
+        read();
+        finished = true;
+    })
 {
 }
 

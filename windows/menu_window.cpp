@@ -20,11 +20,9 @@ LessonChoice lessonChoice(int label)
 
 FileDlg1::FileDlg1(RecordBook *records, QWidget *parent)
     : QMainWindow(parent)
+    , background(QStringLiteral(":/resources/menu_background.jpg"), devicePixelRatioF())
     , records(records)
 {
-    // The background decodes on another thread while the controls are built.
-    const QString background = QStringLiteral(":/resources/menu_background.jpg");
-    decodeBackgroundAhead(background, devicePixelRatioF());
     ui.setupUi(this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     pressButtonsWithKeys(this);

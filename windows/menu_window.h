@@ -2,6 +2,7 @@
 
 #include "lesson/lesson_file.h"
 #include "ui_menu.h"
+#include "windows/window_look.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -63,6 +64,8 @@ private:
     void offerMissedVerbs();
     void setMissedOnly(bool missedOnly);
 
+    // Made first, so that the picture decodes while setupUi builds the controls.
+    BackgroundDecode background;
     Ui::FileDlg1 ui;
     std::array<ClickableLabel *, 6> Label2;  // the six lesson labels
     std::array<QPushButton *, 3> Command2;   // the level buttons

@@ -43,10 +43,8 @@ std::array<int, kPracticeListEntries> listEntryVerbs(int highestReached)
 
 TStudy::TStudy(QWidget *parent)
     : QMainWindow(parent)
+    , background(QStringLiteral(":/resources/study_background.jpg"), devicePixelRatioF())
 {
-    // The background decodes on another thread while the controls are built.
-    const QString background = QStringLiteral(":/resources/study_background.jpg");
-    decodeBackgroundAhead(background, devicePixelRatioF());
     ui.setupUi(this);
     setFixedSize(sizeHint());
     pressButtonsWithKeys(this);

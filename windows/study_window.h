@@ -3,6 +3,7 @@
 #include "core/shared_state.h"
 
 #include "ui_study.h"
+#include "windows/window_look.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -71,6 +72,8 @@ private:
     void backToMenu();
     void endProgram();
 
+    // Made first, so that the picture decodes while setupUi builds the controls.
+    BackgroundDecode background;
     Ui::TStudy ui;
     std::array<QLabel *, kPracticeListEntries> Label7{};  // the verb list, entry 0 at the top
     State state = State::Practising;

@@ -67,11 +67,9 @@ QString scoreMessage(int score)
 
 TTest::TTest(RecordBook *records, QWidget *parent)
     : QMainWindow(parent)
+    , background(QStringLiteral(":/resources/ttest_background.jpg"), devicePixelRatioF())
     , records(records)
 {
-    // The background decodes on another thread while the controls are built.
-    const QString background = QStringLiteral(":/resources/ttest_background.jpg");
-    decodeBackgroundAhead(background, devicePixelRatioF());
     // The layout creates the controls in focus order, so the focus chain is
     // right even where Qt 6.4's setTabOrder leaves a control out of place.
     ui.setupUi(this);

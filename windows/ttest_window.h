@@ -2,6 +2,7 @@
 
 #include "core/shared_state.h"
 #include "ui_ttest.h"
+#include "windows/window_look.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -73,6 +74,8 @@ private:
     // The key rules of Text1; true when the key is swallowed.
     bool handleFirstBoxKey(const QKeyEvent *key);
 
+    // Made first, so that the picture decodes while setupUi builds the controls.
+    BackgroundDecode background;
     Ui::TTest ui;
     std::array<QLabel *, 3> Label8;             // captions over the three boxes
     std::array<QLabel *, kListEntries> Label6;  // the answer list

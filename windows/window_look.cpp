@@ -8,34 +8,12 @@
 #include <QWidget>
 
 #include <cmath>
-#include <future>
-#include <optional>
+#include <utility>
 
 namespace {
 
-// The one background being decoded ahead (decodeBackgroundAhead): its file
-// and the whole picture to come. Touched by the UI thread only.
-struct DecodingAhead {
-    QString file;
-    std::future<QImage> picture;
-};
-
-DecodingAhead &decodingAhead()
-{
-    static DecodingAhead slot;
-    return slot;
-}
-
-// The whole picture in `file` when it is the one being decoded ahead; the
-// slot is left empty.
-std::optional<QImage> takeDecodedAhead(const QString &file)
-{
-    DecodingAhead &ahead = decodingAhead();
-    if (!ahead.picture.valid() || ahead.file != file)
-        return std::nullopt;
-    ahead.file.clear();
-    return ahead.picture.get();
-}
+std::atomic<int> decodedAhead{0};
+std::atomic<int> decodedInPlace{0};
 
 // Owns the background of one area: builds its canvas, and builds it again
 // when the area's device pixel ratio changes (shown on, or moved to, a screen
@@ -43,7 +21,9 @@ std::optional<QImage> takeDecodedAhead(const QString &file)
 class BackgroundPainter : public QObject
 {
 public:
-    BackgroundPainter(QWidget *area, const QColor &colour, const QString &picture)
+    // The first canvas takes its picture from `ahead` when it can; the
+    // painter keeps no hold on it.
+    BackgroundPainter(QWidget *area, const QColor &colour, const QString &picture, BackgroundDecode *ahead)
         : QObject(area)
         , area(area)
         , colour(colour)
@@ -51,13 +31,13 @@ public:
     {
         setObjectName(QStringLiteral("backgroundPainter"));
         area->installEventFilter(this);
-        paint();
+        paint(ahead);
     }
 
-    void paint()
+    void paint(BackgroundDecode *ahead = nullptr)
     {
         const qreal ratio = area->devicePixelRatioF();
-        const QPixmap shown = loadBackground(picture, ratio, area->size());
+        const QPixmap shown = loadBackground(picture, ratio, area->size(), ahead);
         QPalette palette = area->palette();
         palette.setBrush(QPalette::Window, QBrush(coversArea(shown, ratio) ? shown : canvas(shown, ratio)));
         area->setPalette(palette);
@@ -104,10 +84,24 @@ private:
 
 } // namespace
 
-void setBackground(QWidget *area, const QColor &colour, const QString &picture)
+namespace {
+
+void paintBackground(QWidget *area, const QColor &colour, const QString &picture, BackgroundDecode *ahead)
 {
     delete area->findChild<QObject *>(QStringLiteral("backgroundPainter"), Qt::FindDirectChildrenOnly);
-    new BackgroundPainter(area, colour, picture);
+    new BackgroundPainter(area, colour, picture, ahead);
+}
+
+} // namespace
+
+void setBackground(QWidget *area, const QColor &colour, const QString &picture)
+{
+    paintBackground(area, colour, picture, nullptr);
+}
+
+void setBackground(QWidget *area, const QColor &colour, BackgroundDecode &ahead)
+{
+    paintBackground(area, colour, ahead.path(), &ahead);
 }
 
 QString pictureFileFor(const QString &path, qreal ratio)
@@ -152,22 +146,58 @@ QPixmap loadPicture(const QString &path, qreal ratio, QSize shown)
     return atPictureRatio(reader.read(), pictureRatio);
 }
 
-void decodeBackgroundAhead(const QString &path, qreal ratio)
+BackgroundDecode::BackgroundDecode(const QString &path, qreal ratio)
+    : picture(path)
+    , file(pictureFileFor(path, ratio))
+    , decoder([this] { decode(); })
 {
-    const QString file = pictureFileFor(path, ratio);
-    DecodingAhead &ahead = decodingAhead();
-    ahead.file = file;
-    ahead.picture = std::async(std::launch::async, [file] { return QImageReader(file).read(); });
 }
 
-QPixmap loadBackground(const QString &path, qreal ratio, QSize shown)
+BackgroundDecode::~BackgroundDecode()
 {
-    if (!shown.isValid())
-        return loadPicture(path, ratio, shown);
+    stopping = true;
+    if (decoder.joinable())  // not when the picture has been taken
+        decoder.join();
+}
+
+void BackgroundDecode::decode()
+{
+    if (stopping)
+        return;
+    QImageReader reader(file);
+    if (!reader.size().isValid() || stopping)  // the header read
+        return;
+    QImage whole;
+    if (reader.read(&whole) && !stopping) {
+        decoded = std::move(whole);
+        ++decodedAhead;
+    }
+}
+
+std::optional<QImage> BackgroundDecode::take(const QString &wanted)
+{
+    if (taken || wanted != file)
+        return std::nullopt;
+    decoder.join();
+    taken = true;
+    return std::exchange(decoded, QImage());
+}
+
+QPixmap loadBackground(const QString &path, qreal ratio, QSize shown, BackgroundDecode *ahead)
+{
     const QString file = pictureFileFor(path, ratio);
-    const std::optional<QImage> whole = takeDecodedAhead(file);
-    if (!whole)
+    // Without an area size there is nothing to cut, and the picture decoded
+    // ahead stays for the draw that has one.
+    const std::optional<QImage> whole = ahead && shown.isValid() ? ahead->take(file) : std::nullopt;
+    if (!whole || whole->isNull()) {
+        ++decodedInPlace;
         return loadPicture(path, ratio, shown);
+    }
     const int pictureRatio = file != path ? 2 : 1;
     return atPictureRatio(whole->copy(shownRect(whole->size(), shown, pictureRatio)), pictureRatio);
+}
+
+BackgroundDecodeCounts backgroundDecodeCounts()
+{
+    return {decodedAhead.load(), decodedInPlace.load()};
 }

@@ -2,15 +2,17 @@
 
 #include "audio/vbmp3.h"
 #include "windows/flash_window.h"
+#include "windows/font_configuration.h"
 #include "windows/menu_window.h"
 #include "windows/study_window.h"
 #include "windows/ttest_window.h"
 
 #include <QCloseEvent>
 
-WindowSwitcher::WindowSwitcher(RecordBook *records, QObject *parent)
+WindowSwitcher::WindowSwitcher(RecordBook *records, FontConfigurationLoader *fonts, QObject *parent)
     : QObject(parent)
     , records(records)
+    , fonts(fonts)
 {
 }
 
@@ -45,6 +47,8 @@ void WindowSwitcher::connectDrill(Window *window)
 
 void WindowSwitcher::showMenu()
 {
+    if (fonts)
+        fonts->wait();
     auto *menu = replaceCurrent<FileDlg1>(records);
     connect(menu, &FileDlg1::drillChosen, this,
             [this](int level) { whenStillCurrent([this, level] { showDrill(Drill(level)); }); });

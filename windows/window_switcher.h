@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class FontConfigurationLoader;
 class RecordBook;
 
 // Owns the one window of the program that is open: it destroys the current
@@ -21,8 +22,11 @@ public:
     enum class Drill { FlashCards = 0, Practice = 1, Test = 2 };
 
     // The menu and the test window keep the learner's records in `records`
-    // (null: no records), which outlives the switcher.
-    explicit WindowSwitcher(RecordBook *records = nullptr, QObject *parent = nullptr);
+    // (null: no records), which outlives the switcher. The first window is
+    // built once `fonts` (if any) has read the font configuration, so that Qt
+    // does not read it a second time.
+    explicit WindowSwitcher(RecordBook *records = nullptr, FontConfigurationLoader *fonts = nullptr,
+                            QObject *parent = nullptr);
     ~WindowSwitcher() override;
 
     void showMenu();
@@ -56,6 +60,7 @@ private:
     void endProgram();
 
     RecordBook *records = nullptr;
+    FontConfigurationLoader *fonts = nullptr;
     QPointer<QWidget> current;
     // Counts the windows shown, so that a request queued by a window that has
     // since gone (a second click, a last tick) is dropped.

@@ -500,7 +500,13 @@ class Session:
         with open(self.errors_file.name) as errors:
             return errors.read()
 
-    def wait_exit(self, timeout=10):
+    def wait_exit(self, timeout=30):
+        """The program's exit status once it has ended. A program that hangs
+        on its way out never ends; one that ends does so in well under a
+        second here, but a loaded machine (a load of 9 on 2 cores) once took
+        more than 10 s to close the sound server's connection, the display's
+        and the accessibility bus's. 30 s tells the two apart and still stops
+        a hang long before ctest's timeout."""
         try:
             return self.program.wait(timeout=timeout)
         except subprocess.TimeoutExpired:

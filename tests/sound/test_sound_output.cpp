@@ -44,15 +44,26 @@ QString fixture(const QString &name)
     return QStringLiteral(FUKISOKU_SOURCE_DIR "/tests/fixtures/") + name;
 }
 
-// Where the first and last loud samples after `from` lie, in samples, and
-// whether the recording already goes on quietly long enough after the last.
+// A quiet stretch this long inside a sound is a gap in the stream, never the
+// sound itself: the test sounds are sines of 300 Hz and more at 0.5, which
+// stay under kLoud for well under a millisecond at a time.
+constexpr qsizetype kGapSamples = kRecordRate / 200;  // 5 ms
+
+// Where the first and last loud samples after `from` lie, in samples, the
+// gaps between them, and whether the recording already goes on quietly long
+// enough after the last.
 struct Heard {
     qsizetype first = -1;
     qsizetype last = -1;
     bool finished = false;
     float peak = 0;
+    int gaps = 0;
+    qsizetype gapSamples = 0;  // all of them
+    qsizetype longestGap = 0;
 
     double seconds() const { return first < 0 ? 0 : double(last - first + 1) / kRecordRate; }
+    // The time the sound itself took, without the gaps a busy machine left in it.
+    double soundingSeconds() const { return seconds() - double(gapSamples) / kRecordRate; }
 };
 
 Heard listen(const QList<float> &recording, qsizetype from)
@@ -64,6 +75,12 @@ Heard listen(const QList<float> &recording, qsizetype from)
         if (level > kLoud) {
             if (heard.first < 0)
                 heard.first = i;
+            const qsizetype quiet = heard.last >= 0 ? i - heard.last - 1 : 0;
+            if (quiet >= kGapSamples) {
+                ++heard.gaps;
+                heard.gapSamples += quiet;
+                heard.longestGap = std::max(heard.longestGap, quiet);
+            }
             heard.last = i;
         }
     }
@@ -97,14 +114,15 @@ double correlation(const QList<float> &recording, qsizetype from, const float *s
 
 // The share of the 10 ms pieces of `sound` (mono, the recording's rate)
 // that the recording holds in order, the first near `start`. Each piece is
-// looked for a little before or after where the one before it was found, so
-// a short gap that a busy machine leaves in the stream costs one piece, not
-// the rest of the sound.
-double shareHeardInOrder(const QList<float> &recording, qsizetype start, const std::vector<float> &sound)
+// looked for a little before or after where the one before it was found, up
+// to `longestGap` samples later, so a gap that a busy machine leaves in the
+// stream costs the piece it cuts, not the rest of the sound.
+double shareHeardInOrder(const QList<float> &recording, qsizetype start, const std::vector<float> &sound,
+                         qsizetype longestGap)
 {
     constexpr qsizetype kPiece = kRecordRate / 100;
     constexpr qsizetype kBehind = kRecordRate / 50;  // samples a recorder may have dropped
-    constexpr qsizetype kAhead = kRecordRate / 10;   // a gap the player may have left
+    const qsizetype ahead = std::max(qsizetype(kRecordRate / 10), longestGap + kPiece);
     const qsizetype pieces = qsizetype(sound.size()) / kPiece;
     qsizetype expectedAt = start;
     qsizetype searchFrom = start - 200, searchTo = start + 200;
@@ -127,7 +145,7 @@ double shareHeardInOrder(const QList<float> &recording, qsizetype start, const s
             expectedAt += kPiece;
         }
         searchFrom = expectedAt - kBehind;
-        searchTo = expectedAt + kAhead;
+        searchTo = expectedAt + ahead;
     }
     return pieces > 0 ? double(found) / pieces : 0;
 }
@@ -221,20 +239,33 @@ private slots:
 
         QTRY_VERIFY_WITH_TIMEOUT(listen(recording, from).finished, 10000);
         const Heard heard = listen(recording, from);
-        qInfo("heard %.3f s of a %.3f s sound, peak %.2f", heard.seconds(), seconds, heard.peak);
+        qInfo("heard %.3f s of a %.3f s sound, %d gaps of %.3f s in all, peak %.2f", heard.seconds(), seconds,
+              heard.gaps, heard.seconds() - heard.soundingSeconds(), heard.peak);
         QVERIFY2(heard.peak > 0.2f, qPrintable(QString::number(heard.peak)));
-        // Nothing lost; a busy machine may leave short gaps in the stream,
-        // which make it last longer (its pieces are checked below).
-        constexpr double kGapsAllowed = 0.1;
-        QVERIFY2(heard.seconds() >= 0.85 * seconds && heard.seconds() <= 1.15 * seconds + kGapsAllowed,
-                 qPrintable(QStringLiteral("heard %1 s").arg(heard.seconds())));
+        // Nothing lost and nothing added: a sound cut short, played twice,
+        // played too slowly or never ended is off by far more than 15 %. The
+        // gaps do not count: a machine busy enough (a load of 9 on 2 cores)
+        // starves the audio thread now and then and leaves silences in the
+        // stream, which made a 0.6 s sweep span 0.96 s and 1.04 s.
+        QVERIFY2(heard.soundingSeconds() >= 0.85 * seconds && heard.soundingSeconds() <= 1.15 * seconds,
+                 qPrintable(QStringLiteral("heard %1 s, %2 s of it in %3 gaps")
+                                .arg(heard.seconds())
+                                .arg(heard.seconds() - heard.soundingSeconds())
+                                .arg(heard.gaps)));
+        // But a learner hears a word broken up: a player that stutters
+        // leaves a gap at every device request (every 11 ms), a busy machine
+        // a few hiccups. One gap in each 0.1 s of sound, and two more, lies
+        // well between.
+        const int gapsAllowed = 2 + int(seconds * 10);
+        QVERIFY2(heard.gaps <= gapsAllowed,
+                 qPrintable(QStringLiteral("%1 gaps in a %2 s sound").arg(heard.gaps).arg(seconds)));
 
         // What was heard is the sound itself, piece by piece in order.
         const std::vector<float> sound = monoOf(what == QLatin1String("beep")
                                                     ? audio::beepTone(kRecordRate, 2).samples
                                                     : audio::testing::preparedSamples());
         QCOMPARE(qsizetype(sound.size()), qsizetype(std::lround(seconds * kRecordRate)));
-        const double share = shareHeardInOrder(recording, heard.first - firstLoud(sound), sound);
+        const double share = shareHeardInOrder(recording, heard.first - firstLoud(sound), sound, heard.longestGap);
         qInfo("%.0f %% of the sound's 10 ms pieces heard in order", 100 * share);
         QVERIFY2(share >= 0.9, qPrintable(QStringLiteral("%1 % heard in order").arg(100 * share)));
     }
