@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -68,6 +69,14 @@ void writeRealRecords(const QString &path)
 }
 
 } // namespace
+
+// How QCOMPARE shows a chosen lesson that differs.
+char *toString(const ChosenLesson &lesson)
+{
+    return qstrdup(qPrintable(u"lesson %1, digest %2, missed only %3"_s.arg(lesson.lesson)
+                                  .arg(lesson.wholeLessonDigest)
+                                  .arg(lesson.missedVerbsOnly)));
+}
 
 Q_DECLARE_METATYPE(Prepare)
 
@@ -194,10 +203,10 @@ private slots:
         box->click();
         QCOMPARE(loadedLesson(), (QList<Verb>{kLesson[0], kLesson[2]}));
         QCOMPARE(LessonTitle, u"Ｌｅｓｓｏｎ ５"_s);
-        QVERIFY(MissedVerbsOnly);
+        QVERIFY(menuOf(*switcher)->chosenLesson().missedVerbsOnly);
         box->click();
         QCOMPARE(loadedLesson(), kLesson);
-        QVERIFY(!MissedVerbsOnly);
+        QVERIFY(!menuOf(*switcher)->chosenLesson().missedVerbsOnly);
         // Choosing the lesson again loads it whole, unchecked.
         box->click();
         click(menuOf(*switcher), u"Command1"_s);
@@ -238,6 +247,32 @@ private slots:
         QVERIFY(!control(menuOf(*switcher), kRecordLabel)->isVisible());
     }
 
+    // The level button hands the test the lesson as chosen: its number, the
+    // digest of the whole lesson (also when narrowed to the missed verbs, so
+    // that a re-drill counts for the lesson's own record) and the narrowing.
+    void theMenuHandsTheTestTheChosenLesson()
+    {
+        RecordBook book(recordsPath);
+        QVERIFY(book.isOn());
+        WindowSwitcher switcher(&book);
+        switcher.showMenu();
+        const ChosenLesson whole{5, lessonDigest(kLesson), false};
+        for (const bool missedOnly : {false, true}) {
+            click(menuOf(switcher), kLessonLabel);
+            if (missedOnly)
+                checkBox(switcher)->click();
+            QSignalSpy chosen(menuOf(switcher), &FileDlg1::drillChosen);
+            takeTest(switcher, missedOnly ? QStringList{} : QStringList{u"come"_s});
+            QCOMPARE(chosen.size(), 1);
+            QCOMPARE(chosen[0][0].toInt(), 2);
+            ChosenLesson expected = whole;
+            expected.missedVerbsOnly = missedOnly;
+            QCOMPARE(chosen[0][1].value<ChosenLesson>(), expected);
+        }
+        // Both runs went to lesson 5 as it is: "come" was wrong, then right.
+        QCOMPARE(book.summary(5, whole.wholeLessonDigest), (LessonSummary{3, 1, 66, 66, 0}));
+    }
+
     // A wrong entry tells what was typed; in a scrolled list the text moves
     // with its entry.
     void wrongEntriesShowWhatWasTyped()
@@ -247,7 +282,7 @@ private slots:
             verbs.append({u"present%1"_s.arg(n), u"past%1"_s.arg(n), u"participle%1"_s.arg(n), u"意味%1"_s.arg(n)});
         QCOMPARE(testsupport::loadAsLessonOne(verbs).outcome, ParsedLesson::Complete);
         RecordBook book(recordsPath);
-        TTest test(&book);
+        TTest test(&book, wholeLesson(LessonFile, verbs));
         test.show();
         const auto type = [&](const QString &a, const QString &b, const QString &c) {
             control<QLineEdit>(&test, u"Text1"_s)->setText(a);

@@ -64,9 +64,10 @@ QString scoreMessage(int score)
         + QStringLiteral(" %1 点です").arg(score);
 }
 
-TTest::TTest(RecordBook *records, QWidget *parent)
+TTest::TTest(RecordBook *records, const ChosenLesson &lesson, QWidget *parent)
     : QMainWindow(parent)
     , records(records)
+    , chosen(lesson)
 {
     // The background decodes on another thread while the controls are built.
     const QString background = QStringLiteral(":/resources/ttest_background.jpg");
@@ -111,8 +112,8 @@ void TTest::startRecordedRun()
 {
     recordedRun = 0;
     if (records)
-        recordedRun = records->startRun(lessonNumber(LessonFile), LessonContent,
-                                        MissedVerbsOnly ? RunKind::MissedVerbs : RunKind::WholeLesson);
+        recordedRun = records->startRun(chosen.lesson, chosen.wholeLessonDigest,
+                                        chosen.missedVerbsOnly ? RunKind::MissedVerbs : RunKind::WholeLesson);
 }
 
 void TTest::ShowQuestion()
