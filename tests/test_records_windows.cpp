@@ -247,6 +247,27 @@ private slots:
         QVERIFY(!control(menuOf(*switcher), kRecordLabel)->isVisible());
     }
 
+    // A later whole-lesson test that scores lower leaves the best score as
+    // it was; the verbs to re-drill follow the later test.
+    void bestScoreOutlastsALowerLaterTest()
+    {
+        RecordBook book(recordsPath);
+        QVERIFY(book.isOn());
+        WindowSwitcher switcher(&book);
+        switcher.showMenu();
+        click(menuOf(switcher), kLessonLabel);
+        takeTest(switcher, {u"come"_s});
+        QCOMPARE(messages.takeLast(), scoreMessage(66));
+        QCOMPARE(control<QLabel>(menuOf(switcher), kRecordLabel)->text(), u"最高 66点・復習 1"_s);
+
+        click(menuOf(switcher), kLessonLabel);
+        takeTest(switcher, {u"go"_s, u"make"_s});
+        QCOMPARE(messages.takeLast(), scoreMessage(33));
+        auto *record = control<QLabel>(menuOf(switcher), kRecordLabel);
+        QCOMPARE(record->text(), u"最高 66点・復習 2"_s);
+        QCOMPARE(record->accessibleName(), u"不規則動詞　５の記録：最高 66点・復習 2"_s);
+    }
+
     // The level button hands the test the lesson as chosen: its number, the
     // digest of the whole lesson (also when narrowed to the missed verbs, so
     // that a re-drill counts for the lesson's own record) and the narrowing.
