@@ -23,7 +23,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -85,9 +84,8 @@ class RecordsWindowsTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> root;
+    std::unique_ptr<testsupport::ProgramUnderTest> program;
     QString recordsPath;
-    QStringList messages;
 
     static FileDlg1 *menuOf(WindowSwitcher &switcher)
     {
@@ -143,32 +141,17 @@ private slots:
     void initTestCase()
     {
         setUpApplication(*qApp);
-        setMessageHandler([this](QWidget *, const QString &text) { messages << text; });
     }
 
     void init()
     {
-        resetSharedState();
-        root = std::make_unique<QTemporaryDir>();
-        QVERIFY(root->isValid());
-        const QString folder = root->filePath(u"program"_s);
-        setProgramFolder(folder);
-        StartUp();
-        testsupport::writeFile(folder + u"/Data/fv5.dat"_s, testsupport::lessonFileBytes(plainLessonText(kLesson)));
-        testsupport::writeSoundFile(u"OK.mp3"_s);
-        testsupport::writeSoundFile(u"no.mp3"_s);
-        recordsPath = root->filePath(u"data/fukisoku/records.sqlite3"_s);
-        messages.clear();
+        program = std::make_unique<testsupport::ProgramUnderTest>();
+        testsupport::writeFile(program->filePath(u"Data/fv5.dat"_s),
+                               testsupport::lessonFileBytes(plainLessonText(kLesson)));
+        recordsPath = program->besideProgram(u"data/fukisoku/records.sqlite3"_s);
     }
 
-    void cleanup()
-    {
-        setProgramFolder(QString());
-        resetSharedState();
-        root.reset();
-    }
-
-    void cleanupTestCase() { setMessageHandler({}); }
+    void cleanup() { program.reset(); }
 
     // Two tests with mistakes, the re-drill of the missed verbs, and a restart.
     void learnerRedrillsTheMissedVerbs()
@@ -187,7 +170,7 @@ private slots:
         QCOMPARE(box->text(), u"間違えた動詞だけ（0語）"_s);
 
         takeTest(*switcher, {u"go"_s, u"make"_s});
-        QCOMPARE(messages.takeLast(), scoreMessage(33));
+        QCOMPARE(program->messages().takeLast(), scoreMessage(33));
         auto *record = control<QLabel>(menuOf(*switcher), kRecordLabel);
         QVERIFY(record->isVisible());
         QCOMPARE(record->text(), u"最高 33点・復習 2"_s);
@@ -217,7 +200,7 @@ private slots:
         // The re-drill: "go" right now, "make" wrong again.
         checkBox(*switcher)->click();
         takeTest(*switcher, {u"make"_s});
-        QCOMPARE(messages.takeLast(), scoreMessage(50));
+        QCOMPARE(program->messages().takeLast(), scoreMessage(50));
         // A missed-verbs run gives no best score.
         QCOMPARE(control<QLabel>(menuOf(*switcher), kRecordLabel)->text(), u"最高 33点・復習 1"_s);
 
@@ -257,12 +240,12 @@ private slots:
         switcher.showMenu();
         click(menuOf(switcher), kLessonLabel);
         takeTest(switcher, {u"come"_s});
-        QCOMPARE(messages.takeLast(), scoreMessage(66));
+        QCOMPARE(program->messages().takeLast(), scoreMessage(66));
         QCOMPARE(control<QLabel>(menuOf(switcher), kRecordLabel)->text(), u"最高 66点・復習 1"_s);
 
         click(menuOf(switcher), kLessonLabel);
         takeTest(switcher, {u"go"_s, u"make"_s});
-        QCOMPARE(messages.takeLast(), scoreMessage(33));
+        QCOMPARE(program->messages().takeLast(), scoreMessage(33));
         auto *record = control<QLabel>(menuOf(switcher), kRecordLabel);
         QCOMPARE(record->text(), u"最高 66点・復習 2"_s);
         QCOMPARE(record->accessibleName(), u"不規則動詞　５の記録：最高 66点・復習 2"_s);
@@ -400,7 +383,7 @@ private slots:
             click(menuOf(switcher), kLessonLabel);
             QVERIFY(!checkBox(switcher)->isVisible());
             takeTest(switcher, {u"go"_s});
-            QCOMPARE(messages, QStringList{scoreMessage(66)});
+            QCOMPARE(program->messages(), QStringList{scoreMessage(66)});
             QVERIFY(control(menuOf(switcher), u"RecordsOff"_s)->isVisible());
         }
         QCOMPARE(snapshot(kept), before);
@@ -422,7 +405,7 @@ private slots:
         QVERIFY(control(menuOf(switcher), u"RecordsOff"_s)->isVisible());
         click(menuOf(switcher), kLessonLabel);
         takeTest(switcher, {});
-        QCOMPARE(messages, QStringList{scoreMessage(100)});
+        QCOMPARE(program->messages(), QStringList{scoreMessage(100)});
         QVERIFY(other.exec("ROLLBACK"));
     }
 
@@ -464,7 +447,7 @@ private slots:
             setrlimit(RLIMIT_FSIZE, &oldLimit);
         else
             QVERIFY(other.exec("ROLLBACK"));
-        QCOMPARE(messages, QStringList{scoreMessage(66)});
+        QCOMPARE(program->messages(), QStringList{scoreMessage(66)});
         QVERIFY(!control(menuOf(switcher), u"RecordsOff"_s)->isVisible());
 
         // Afterwards the records take answers again.

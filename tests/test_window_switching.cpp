@@ -19,11 +19,11 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using testsupport::click;
@@ -66,29 +66,25 @@ class WindowSwitchingTest : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir programDir;
+    std::unique_ptr<testsupport::ProgramUnderTest> program;
 
 private slots:
     void initTestCase()
     {
         setUpApplication(*qApp);
-        QVERIFY(programDir.isValid());
-        setMessageHandler([](QWidget *, const QString &) {});
     }
-
-    void cleanupTestCase() { setMessageHandler({}); }
 
     void init()
     {
-        resetSharedState();
-        setProgramFolder(programDir.path());
-        StartUp();
+        program = std::make_unique<testsupport::ProgramUnderTest>();
         const QList<Verb> verbs = {
             {u"go"_s, u"went"_s, u"gone"_s, u"行く"_s},
             {u"come"_s, u"came"_s, u"come"_s, u"来る"_s},
         };
         QCOMPARE(testsupport::loadAsLessonOne(verbs).outcome, ParsedLesson::Complete);
     }
+
+    void cleanup() { program.reset(); }
 
     void endMenuEntryInEveryWindow_data()
     {

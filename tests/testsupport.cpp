@@ -4,6 +4,7 @@
 #include "core/shared_state.h"
 #include "core/shuffle.h"
 #include "lesson/lesson_writer.h"
+#include "windows/message_box.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,6 +55,48 @@ QByteArray lessonFileBytes(const QString &plainText)
     if (!written.error.isEmpty())
         qFatal("lesson fixture: %s", qPrintable(written.error));
     return written.bytes;
+}
+
+ProgramUnderTest::ProgramUnderTest(MessageHook onMessage)
+    : currentBefore(QDir::currentPath())
+    , hook(std::move(onMessage))
+{
+    if (!root.isValid())
+        qFatal("cannot make a temporary program folder: %s", qPrintable(root.errorString()));
+    resetSharedState();
+    QDir().mkpath(folder());
+    setProgramFolder(folder());
+    StartUp();
+    writeSoundFile(QStringLiteral("OK.mp3"));
+    writeSoundFile(QStringLiteral("no.mp3"));
+    setMessageHandler([this](QWidget *parent, const QString &text) {
+        shown.append(text);
+        if (hook)
+            hook(parent, text);
+    });
+}
+
+ProgramUnderTest::~ProgramUnderTest()
+{
+    setMessageHandler({});
+    resetSharedState();
+    setProgramFolder(QString());
+    QDir::setCurrent(currentBefore);
+}
+
+QString ProgramUnderTest::folder() const
+{
+    return root.filePath(QStringLiteral("program"));
+}
+
+QString ProgramUnderTest::filePath(const QString &relative) const
+{
+    return folder() + u'/' + relative;
+}
+
+QString ProgramUnderTest::besideProgram(const QString &relative) const
+{
+    return root.filePath(relative);
 }
 
 ParsedLesson loadAsLessonOne(const QList<Verb> &verbs)
