@@ -47,14 +47,6 @@ QByteArray lessonBytes(int lesson)
 using testsupport::click;
 using testsupport::control;
 
-int openMainWindows()
-{
-    int count = 0;
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        count += qobject_cast<QMainWindow *>(widget) != nullptr;
-    return count;
-}
-
 } // namespace
 
 class MenuWindowTest : public QObject
@@ -204,7 +196,7 @@ private slots:
         QCOMPARE(switched.size(), 1);
         QCOMPARE(switcher.currentWindow()->metaObject()->className(), drillClass.toLatin1());
         QVERIFY(switcher.currentWindow()->isVisible());
-        QCOMPARE(openMainWindows(), 1);
+        QCOMPARE(testsupport::openMainWindows(), 1);
     }
 
     void focusMovesAmongTheButtonsInOrder()

@@ -48,14 +48,6 @@ Open drill(Drill kind, bool startCards = false)
     };
 }
 
-int openMainWindows()
-{
-    int count = 0;
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        count += qobject_cast<QMainWindow *>(widget) != nullptr;
-    return count;
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Open)
@@ -111,7 +103,7 @@ private slots:
         QVERIFY(ended.wait(5000));
         QCOMPARE(recorder.calls(), QList<audio::Call>{audio::Call{audio::Call::Free}});
         QVERIFY(!switcher.currentWindow());
-        QCOMPARE(openMainWindows(), 0);
+        QCOMPARE(testsupport::openMainWindows(), 0);
     }
 
     // The flash cards' ways back are rows of their own test, which also
@@ -146,7 +138,7 @@ private slots:
         QCOMPARE(recorder.calls(), (QList<audio::Call>{{audio::Call::Free}, {audio::Call::Init}}));
         QCOMPARE(WordCount, 2);
         QCOMPARE(WordTable, shuffled);
-        QCOMPARE(openMainWindows(), 1);
+        QCOMPARE(testsupport::openMainWindows(), 1);
     }
 };
 

@@ -6,9 +6,11 @@
 #include "lesson/lesson_writer.h"
 #include "windows/message_box.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QTest>
 
 #include <atomic>
@@ -303,6 +305,14 @@ HangGuard::~HangGuard()
     }
     finished.notify_one();
     watcher.join();
+}
+
+int openMainWindows()
+{
+    int count = 0;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        count += qobject_cast<QMainWindow *>(widget) != nullptr;
+    return count;
 }
 
 void click(const QWidget *window, const QString &name)

@@ -143,6 +143,9 @@ private:
     int taken = 0;
 };
 
+// How many main windows are open: a window switcher keeps one at most.
+int openMainWindows();
+
 // Clicks the named control with the left mouse button.
 void click(const QWidget *window, const QString &name);
 
