@@ -9,6 +9,7 @@
 #include "audio/vbmp3.h"
 #include "bench/support.h"
 #include "core/shared_state.h"
+#include "lesson/lesson_file.h"
 #include "records/records.h"
 #include "windows/application.h"
 #include "windows/message_box.h"
@@ -95,7 +96,8 @@ int main(int argc, char *argv[])
            && nowNs() < initStart + 5'000'000'000)
         std::this_thread::yield();
 
-    TTest recorded(&book);
+    // Recorded as the menu would hand lesson 1 to the test.
+    TTest recorded(&book, wholeLesson(LessonFile, readLessonFile(lessonPath(LessonFile)).verbs));
     TTest unrecorded;
     recorded.show();
     unrecorded.show();

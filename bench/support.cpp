@@ -4,7 +4,6 @@
 #include "core/shared_state.h"
 #include "lesson/lesson_file.h"
 #include "lesson/lesson_writer.h"
-#include "records/records.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,7 +58,6 @@ bool prepareOneVerbProgramFolder(const QString &folder, const QString &cueFile, 
     LessonFile = QStringLiteral("fv1");
     LessonTitle = QStringLiteral("Ｌｅｓｓｏｎ １");
     const ParsedLesson loaded = LoadLesson();
-    LessonContent = lessonDigest(loaded.verbs);
     return loaded.outcome == ParsedLesson::Complete || fail("the lesson does not load");
 }
 

@@ -10,8 +10,6 @@ QString LessonTitle;
 QString SoundDir;
 QString SoundWord;
 QString SoundFile;
-QString LessonContent;
-bool MissedVerbsOnly = false;
 
 namespace {
 QString programFolderOverride;
@@ -47,6 +45,4 @@ void resetSharedState()
     SoundDir.clear();
     SoundWord.clear();
     SoundFile.clear();
-    LessonContent.clear();
-    MissedVerbsOnly = false;
 }

@@ -35,11 +35,6 @@ extern QString LessonTitle;  // "Ｌｅｓｓｏｎ １" to "Ｌｅｓｓｏｎ 
 extern QString SoundDir;     // program folder followed by "/MDA/"
 extern QString SoundWord;    // word (or cue) followed by ".mp3", handed to MakeSoundFile
 extern QString SoundFile;    // what MakeSoundFile derives; callers put SoundDir in front
-// Set by the menu when it loads a lesson: a digest of the verbs as loaded
-// (the key of the lesson's records), and whether WordTable has since been
-// narrowed to the verbs the learner missed in earlier tests.
-extern QString LessonContent;
-extern bool MissedVerbsOnly;
 
 // Makes the program folder the current folder and sets SoundDir.
 void StartUp();

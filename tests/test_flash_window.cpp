@@ -14,10 +14,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+
+#include <memory>
 
 using testsupport::control;
 
@@ -58,20 +59,17 @@ class FlashWindowTest : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir programDir;
+    std::unique_ptr<testsupport::ProgramUnderTest> program;
 
 private slots:
     void initTestCase()
     {
         setUpApplication(*qApp);
-        QVERIFY(programDir.isValid());
     }
 
     void init()
     {
-        resetSharedState();
-        setProgramFolder(programDir.path());
-        StartUp();
+        program = std::make_unique<testsupport::ProgramUnderTest>();
         const QList<Verb> verbs = {
             {QStringLiteral("go"), QStringLiteral("went"), QStringLiteral("gone"), QStringLiteral("行く")},
             {QStringLiteral("come"), QStringLiteral("came"), QStringLiteral("come"), QStringLiteral("来る")},
@@ -82,6 +80,8 @@ private slots:
                 WordTable(column, row) = verbs[row - 1][column];
         WordCount = int(verbs.size());
     }
+
+    void cleanup() { program.reset(); }
 
     // The window shuffles once as it opens; the cards then follow the new
     // order (written out here for the fixed shuffle: come, cut, go).

@@ -16,7 +16,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -81,21 +80,26 @@ class HighDpiTest : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir programDir;
+    std::unique_ptr<testsupport::ProgramUnderTest> program;
 
 private slots:
     void initTestCase()
     {
         QCOMPARE(qApp->devicePixelRatio(), 2.0);
         setUpApplication(*qApp);
-        QVERIFY(programDir.isValid());
-        setProgramFolder(programDir.path());
+    }
+
+    void init()
+    {
+        program = std::make_unique<testsupport::ProgramUnderTest>();
         WordTable(Present, 1) = QStringLiteral("go");
         WordTable(Past, 1) = QStringLiteral("went");
         WordTable(Participle, 1) = QStringLiteral("gone");
         WordTable(Gloss, 1) = QStringLiteral("行く");
         WordCount = 1;
     }
+
+    void cleanup() { program.reset(); }
 
     void picturesOfEachRatio_data()
     {

@@ -85,8 +85,7 @@ class KeyboardTest : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir programDir;
-    QStringList messages;
+    std::unique_ptr<testsupport::ProgramUnderTest> program;
 
     void loadLesson(int verbs)
     {
@@ -125,27 +124,18 @@ private slots:
     void initTestCase()
     {
         setUpApplication(*qApp);
-        QVERIFY(programDir.isValid());
     }
 
     void init()
     {
-        resetSharedState();
-        setProgramFolder(programDir.path());
-        StartUp();
-        testsupport::writeSoundFile(QStringLiteral("OK.mp3"));
-        testsupport::writeSoundFile(QStringLiteral("no.mp3"));
+        program = std::make_unique<testsupport::ProgramUnderTest>();
         loadLesson(3);
-        messages.clear();
-        setMessageHandler([this](QWidget *, const QString &text) { messages.append(text); });
     }
 
     void cleanup()
     {
-        setMessageHandler({});
         vbmp3_free();
-        resetSharedState();
-        setProgramFolder(QString());
+        program.reset();
     }
 
     void keysThatPressAButton_data()
@@ -265,7 +255,7 @@ private slots:
         auto *restart = control<QPushButton>(window.get(), QStringLiteral("Command5"));
         first->setFocus();
         QTest::keyPress(first, Qt::Key_Return);
-        QCOMPARE(messages.size(), 1);
+        QCOMPARE(program->messages().size(), 1);
         QCOMPARE(test->state(), TTest::State::Finished);
         QCOMPARE(QApplication::focusWidget(), restart);
 

@@ -14,8 +14,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -46,14 +47,6 @@ QByteArray lessonBytes(int lesson)
 using testsupport::click;
 using testsupport::control;
 
-int openMainWindows()
-{
-    int count = 0;
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        count += qobject_cast<QMainWindow *>(widget) != nullptr;
-    return count;
-}
-
 } // namespace
 
 class MenuWindowTest : public QObject
@@ -61,12 +54,11 @@ class MenuWindowTest : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir programDir;
-    QStringList messages;
+    std::unique_ptr<testsupport::ProgramUnderTest> program;
 
     QString dataFile(int lesson) const
     {
-        return programDir.filePath(QStringLiteral("Data/fv%1.dat").arg(lesson));
+        return program->filePath(QStringLiteral("Data/fv%1.dat").arg(lesson));
     }
 
     void expectLessonList(FileDlg1 &menu)
@@ -89,28 +81,26 @@ private slots:
     void initTestCase()
     {
         setUpApplication(*qApp);
-        QVERIFY(programDir.isValid());
-        setMessageHandler([this](QWidget *, const QString &text) { messages << text; });
     }
 
     void init()
     {
-        resetSharedState();
-        setProgramFolder(programDir.path());
+        program = std::make_unique<testsupport::ProgramUnderTest>();
         for (int lesson = 1; lesson <= 6; ++lesson)
             testsupport::writeFile(dataFile(lesson), lessonBytes(lesson));
-        messages.clear();
     }
 
-    void cleanupTestCase() { setMessageHandler({}); }
+    void cleanup() { program.reset(); }
 
     void startsOnTheLessonListAfterItsLoadSteps()
     {
+        // The menu's own start-up sets the sound folder.
+        SoundDir.clear();
         audio::CallRecorder recorder;
         FileDlg1 menu;
         menu.show();
         QCOMPARE(recorder.calls(), QList<audio::Call>{audio::Call{audio::Call::Init}});
-        QCOMPARE(SoundDir, programDir.path() + QStringLiteral("/MDA/"));
+        QCOMPARE(SoundDir, program->folder() + QStringLiteral("/MDA/"));
         QCOMPARE(menu.windowTitle(), QStringLiteral("不規則動詞"));
         expectLessonList(menu);
         QVERIFY(control<QWidget>(&menu, "Label1")->isVisible());
@@ -156,7 +146,7 @@ private slots:
         QCOMPARE(LessonTitle, title);
         QCOMPARE(WordCount, label + 1);
         QCOMPARE(WordTable(Present, 1), firstPresentForm(label + 1));
-        QVERIFY(messages.isEmpty());
+        QVERIFY(program->messages().isEmpty());
         expectLevelChoice(menu);
     }
 
@@ -206,7 +196,7 @@ private slots:
         QCOMPARE(switched.size(), 1);
         QCOMPARE(switcher.currentWindow()->metaObject()->className(), drillClass.toLatin1());
         QVERIFY(switcher.currentWindow()->isVisible());
-        QCOMPARE(openMainWindows(), 1);
+        QCOMPARE(testsupport::openMainWindows(), 1);
     }
 
     void focusMovesAmongTheButtonsInOrder()

@@ -22,7 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <csignal>
@@ -69,6 +69,14 @@ void writeRealRecords(const QString &path)
 
 } // namespace
 
+// How QCOMPARE shows a chosen lesson that differs.
+char *toString(const ChosenLesson &lesson)
+{
+    return qstrdup(qPrintable(u"lesson %1, digest %2, missed only %3"_s.arg(lesson.lesson)
+                                  .arg(lesson.wholeLessonDigest)
+                                  .arg(lesson.missedVerbsOnly)));
+}
+
 Q_DECLARE_METATYPE(Prepare)
 
 class RecordsWindowsTest : public QObject
@@ -76,9 +84,8 @@ class RecordsWindowsTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> root;
+    std::unique_ptr<testsupport::ProgramUnderTest> program;
     QString recordsPath;
-    QStringList messages;
 
     static FileDlg1 *menuOf(WindowSwitcher &switcher)
     {
@@ -134,32 +141,17 @@ private slots:
     void initTestCase()
     {
         setUpApplication(*qApp);
-        setMessageHandler([this](QWidget *, const QString &text) { messages << text; });
     }
 
     void init()
     {
-        resetSharedState();
-        root = std::make_unique<QTemporaryDir>();
-        QVERIFY(root->isValid());
-        const QString folder = root->filePath(u"program"_s);
-        setProgramFolder(folder);
-        StartUp();
-        testsupport::writeFile(folder + u"/Data/fv5.dat"_s, testsupport::lessonFileBytes(plainLessonText(kLesson)));
-        testsupport::writeSoundFile(u"OK.mp3"_s);
-        testsupport::writeSoundFile(u"no.mp3"_s);
-        recordsPath = root->filePath(u"data/fukisoku/records.sqlite3"_s);
-        messages.clear();
+        program = std::make_unique<testsupport::ProgramUnderTest>();
+        testsupport::writeFile(program->filePath(u"Data/fv5.dat"_s),
+                               testsupport::lessonFileBytes(plainLessonText(kLesson)));
+        recordsPath = program->besideProgram(u"data/fukisoku/records.sqlite3"_s);
     }
 
-    void cleanup()
-    {
-        setProgramFolder(QString());
-        resetSharedState();
-        root.reset();
-    }
-
-    void cleanupTestCase() { setMessageHandler({}); }
+    void cleanup() { program.reset(); }
 
     // Two tests with mistakes, the re-drill of the missed verbs, and a restart.
     void learnerRedrillsTheMissedVerbs()
@@ -178,7 +170,7 @@ private slots:
         QCOMPARE(box->text(), u"間違えた動詞だけ（0語）"_s);
 
         takeTest(*switcher, {u"go"_s, u"make"_s});
-        QCOMPARE(messages.takeLast(), scoreMessage(33));
+        QCOMPARE(program->messages().takeLast(), scoreMessage(33));
         auto *record = control<QLabel>(menuOf(*switcher), kRecordLabel);
         QVERIFY(record->isVisible());
         QCOMPARE(record->text(), u"最高 33点・復習 2"_s);
@@ -194,10 +186,10 @@ private slots:
         box->click();
         QCOMPARE(loadedLesson(), (QList<Verb>{kLesson[0], kLesson[2]}));
         QCOMPARE(LessonTitle, u"Ｌｅｓｓｏｎ ５"_s);
-        QVERIFY(MissedVerbsOnly);
+        QVERIFY(menuOf(*switcher)->chosenLesson().missedVerbsOnly);
         box->click();
         QCOMPARE(loadedLesson(), kLesson);
-        QVERIFY(!MissedVerbsOnly);
+        QVERIFY(!menuOf(*switcher)->chosenLesson().missedVerbsOnly);
         // Choosing the lesson again loads it whole, unchecked.
         box->click();
         click(menuOf(*switcher), u"Command1"_s);
@@ -208,7 +200,7 @@ private slots:
         // The re-drill: "go" right now, "make" wrong again.
         checkBox(*switcher)->click();
         takeTest(*switcher, {u"make"_s});
-        QCOMPARE(messages.takeLast(), scoreMessage(50));
+        QCOMPARE(program->messages().takeLast(), scoreMessage(50));
         // A missed-verbs run gives no best score.
         QCOMPARE(control<QLabel>(menuOf(*switcher), kRecordLabel)->text(), u"最高 33点・復習 1"_s);
 
@@ -238,6 +230,53 @@ private slots:
         QVERIFY(!control(menuOf(*switcher), kRecordLabel)->isVisible());
     }
 
+    // A later whole-lesson test that scores lower leaves the best score as
+    // it was; the verbs to re-drill follow the later test.
+    void bestScoreOutlastsALowerLaterTest()
+    {
+        RecordBook book(recordsPath);
+        QVERIFY(book.isOn());
+        WindowSwitcher switcher(&book);
+        switcher.showMenu();
+        click(menuOf(switcher), kLessonLabel);
+        takeTest(switcher, {u"come"_s});
+        QCOMPARE(program->messages().takeLast(), scoreMessage(66));
+        QCOMPARE(control<QLabel>(menuOf(switcher), kRecordLabel)->text(), u"最高 66点・復習 1"_s);
+
+        click(menuOf(switcher), kLessonLabel);
+        takeTest(switcher, {u"go"_s, u"make"_s});
+        QCOMPARE(program->messages().takeLast(), scoreMessage(33));
+        auto *record = control<QLabel>(menuOf(switcher), kRecordLabel);
+        QCOMPARE(record->text(), u"最高 66点・復習 2"_s);
+        QCOMPARE(record->accessibleName(), u"不規則動詞　５の記録：最高 66点・復習 2"_s);
+    }
+
+    // The level button hands the test the lesson as chosen: its number, the
+    // digest of the whole lesson (also when narrowed to the missed verbs, so
+    // that a re-drill counts for the lesson's own record) and the narrowing.
+    void theMenuHandsTheTestTheChosenLesson()
+    {
+        RecordBook book(recordsPath);
+        QVERIFY(book.isOn());
+        WindowSwitcher switcher(&book);
+        switcher.showMenu();
+        const ChosenLesson whole{5, lessonDigest(kLesson), false};
+        for (const bool missedOnly : {false, true}) {
+            click(menuOf(switcher), kLessonLabel);
+            if (missedOnly)
+                checkBox(switcher)->click();
+            QSignalSpy chosen(menuOf(switcher), &FileDlg1::drillChosen);
+            takeTest(switcher, missedOnly ? QStringList{} : QStringList{u"come"_s});
+            QCOMPARE(chosen.size(), 1);
+            QCOMPARE(chosen[0][0].toInt(), 2);
+            ChosenLesson expected = whole;
+            expected.missedVerbsOnly = missedOnly;
+            QCOMPARE(chosen[0][1].value<ChosenLesson>(), expected);
+        }
+        // Both runs went to lesson 5 as it is: "come" was wrong, then right.
+        QCOMPARE(book.summary(5, whole.wholeLessonDigest), (LessonSummary{3, 1, 66, 66, 0}));
+    }
+
     // A wrong entry tells what was typed; in a scrolled list the text moves
     // with its entry.
     void wrongEntriesShowWhatWasTyped()
@@ -247,7 +286,7 @@ private slots:
             verbs.append({u"present%1"_s.arg(n), u"past%1"_s.arg(n), u"participle%1"_s.arg(n), u"意味%1"_s.arg(n)});
         QCOMPARE(testsupport::loadAsLessonOne(verbs).outcome, ParsedLesson::Complete);
         RecordBook book(recordsPath);
-        TTest test(&book);
+        TTest test(&book, wholeLesson(LessonFile, verbs));
         test.show();
         const auto type = [&](const QString &a, const QString &b, const QString &c) {
             control<QLineEdit>(&test, u"Text1"_s)->setText(a);
@@ -344,7 +383,7 @@ private slots:
             click(menuOf(switcher), kLessonLabel);
             QVERIFY(!checkBox(switcher)->isVisible());
             takeTest(switcher, {u"go"_s});
-            QCOMPARE(messages, QStringList{scoreMessage(66)});
+            QCOMPARE(program->messages(), QStringList{scoreMessage(66)});
             QVERIFY(control(menuOf(switcher), u"RecordsOff"_s)->isVisible());
         }
         QCOMPARE(snapshot(kept), before);
@@ -366,7 +405,7 @@ private slots:
         QVERIFY(control(menuOf(switcher), u"RecordsOff"_s)->isVisible());
         click(menuOf(switcher), kLessonLabel);
         takeTest(switcher, {});
-        QCOMPARE(messages, QStringList{scoreMessage(100)});
+        QCOMPARE(program->messages(), QStringList{scoreMessage(100)});
         QVERIFY(other.exec("ROLLBACK"));
     }
 
@@ -408,7 +447,7 @@ private slots:
             setrlimit(RLIMIT_FSIZE, &oldLimit);
         else
             QVERIFY(other.exec("ROLLBACK"));
-        QCOMPARE(messages, QStringList{scoreMessage(66)});
+        QCOMPARE(program->messages(), QStringList{scoreMessage(66)});
         QVERIFY(!control(menuOf(switcher), u"RecordsOff"_s)->isVisible());
 
         // Afterwards the records take answers again.

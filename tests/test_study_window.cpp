@@ -18,7 +18,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -72,7 +71,7 @@ class StudyWindowTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> programDir;
+    std::unique_ptr<testsupport::ProgramUnderTest> program;
     struct Message {
         QWidget *parent;
         QString text;
@@ -126,15 +125,8 @@ private slots:
 
     void init()
     {
-        resetSharedState();
-        programDir = std::make_unique<QTemporaryDir>();
-        QVERIFY(programDir->isValid());
-        setProgramFolder(programDir->path());
-        StartUp();
-        for (const QString &cue : {u"OK.mp3"_s, u"no.mp3"_s})
-            testsupport::writeSoundFile(cue);
         messages.clear();
-        setMessageHandler([this](QWidget *parent, const QString &text) {
+        program = std::make_unique<testsupport::ProgramUnderTest>([this](QWidget *parent, const QString &text) {
             messages.append({parent, text, recorder->calls().size()});
         });
         recorder = std::make_unique<audio::CallRecorder>();
@@ -143,10 +135,7 @@ private slots:
     void cleanup()
     {
         recorder.reset();
-        setMessageHandler({});
-        programDir.reset();
-        setProgramFolder(QString());
-        resetSharedState();
+        program.reset();
     }
 
     // Which verb each of the 18 entries shows, given the highest verb reached.

@@ -21,7 +21,6 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStyle>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -64,8 +63,7 @@ class TestWindowTest : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir programDir;
-    QStringList messages;
+    std::unique_ptr<testsupport::ProgramUnderTest> program;
     std::function<void()> onMessage;  // runs while a message is "open"
 
     // Loads `verbs` as lesson fv1 of the program folder, as the menu does.
@@ -128,31 +126,18 @@ private slots:
     void initTestCase()
     {
         setUpApplication(*qApp);
-        QVERIFY(programDir.isValid());
     }
 
     void init()
     {
-        resetSharedState();
-        setProgramFolder(programDir.path());
-        StartUp();
-        testsupport::writeSoundFile(QStringLiteral("OK.mp3"));
-        testsupport::writeSoundFile(QStringLiteral("no.mp3"));
-        messages.clear();
         onMessage = nullptr;
-        setMessageHandler([this](QWidget *, const QString &text) {
-            messages.append(text);
+        program = std::make_unique<testsupport::ProgramUnderTest>([this](QWidget *, const QString &) {
             if (onMessage)
                 onMessage();
         });
     }
 
-    void cleanup()
-    {
-        setMessageHandler({});
-        resetSharedState();
-        setProgramFolder(QString());
-    }
+    void cleanup() { program.reset(); }
 
     // ---- pure rules ------------------------------------------------------
 
@@ -288,7 +273,7 @@ private slots:
         QCOMPARE(entry(*window, 0)->text(), entryFor(1, true));
         QCOMPARE(entry(*window, 1)->text(), entryFor(2, false));
         QCOMPARE(entry(*window, 2)->text(), entryFor(3, true));
-        QCOMPARE(messages, QStringList{QStringLiteral("あなたの点数は \r 66 点です")});
+        QCOMPARE(program->messages(), QStringList{QStringLiteral("あなたの点数は \r 66 点です")});
         QVERIFY(listShownDuringMessage);
 
         // Once the box is closed: the finished state.
@@ -334,7 +319,7 @@ private slots:
 
         QCOMPARE(recorder.calls(), cueCalls(correct ? QStringLiteral("OK.mp3") : QStringLiteral("no.mp3"), true));
         QCOMPARE(entry(*window, 0)->text(), entryFor(1, correct));
-        QCOMPARE(messages, QStringList{scoreMessage(correct ? 100 : 0)});
+        QCOMPARE(program->messages(), QStringList{scoreMessage(correct ? 100 : 0)});
     }
 
     void enterMarksOnlyInTheFirstBox_data()
@@ -380,7 +365,7 @@ private slots:
         QTest::keyClick(typedInto, Qt::Key_7, Qt::NoModifier);
         // The apostrophe, Shift+7 on a Japanese keyboard.
         QTest::keyClick(typedInto, Qt::Key_Apostrophe, Qt::ShiftModifier);
-        QCOMPARE(messages, shown);
+        QCOMPARE(program->messages(), shown);
         QCOMPARE(typedInto->text(), text);
     }
 
@@ -422,7 +407,7 @@ private slots:
         QCOMPARE(entry(*window, 0)->text(), entryFor(1, false));
         QVERIFY(!entry(*window, 1)->isVisible());
         QVERIFY(recorder.calls().isEmpty());
-        QVERIFY(messages.isEmpty());
+        QVERIFY(program->messages().isEmpty());
     }
 
     // After a run of 2 of 3, a restart counts from 0 again: all right gives 100.
@@ -434,7 +419,7 @@ private slots:
         answer(*window, 1, true);
         answer(*window, 2, true);
         answer(*window, 3, false);
-        QCOMPARE(messages.last(), scoreMessage(66));
+        QCOMPARE(program->messages().last(), scoreMessage(66));
 
         click(*window, QStringLiteral("Command5"));
 
@@ -457,7 +442,7 @@ private slots:
         QVERIFY(!entry(*window, 1)->isVisible());
         answer(*window, 2, true);
         answer(*window, 3, true);
-        QCOMPARE(messages.last(), scoreMessage(100));
+        QCOMPARE(program->messages().last(), scoreMessage(100));
     }
 
     void missingCueBeepsAndKeepsTheQuestion_data()
@@ -558,7 +543,7 @@ private slots:
         };
         answer(*window, 20, true);
         QVERIFY(listRightDuringMessage);
-        QCOMPARE(messages, QStringList{scoreMessage(50)});
+        QCOMPARE(program->messages(), QStringList{scoreMessage(50)});
     }
 
     // Not reachable from the menu, which opens no drill without verbs; even so
@@ -569,7 +554,7 @@ private slots:
         audio::CallRecorder recorder;
         auto window = openWindow();
         QCOMPARE(window->state(), TTest::State::Finished);
-        QCOMPARE(messages, QStringList{scoreMessage(0)});
+        QCOMPARE(program->messages(), QStringList{scoreMessage(0)});
         QVERIFY(recorder.calls().isEmpty());
     }
 

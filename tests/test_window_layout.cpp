@@ -14,7 +14,6 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QXmlStreamReader>
@@ -231,19 +230,24 @@ class WindowLayoutTest : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir programDir;
+    std::unique_ptr<testsupport::ProgramUnderTest> program;
 
 private slots:
     void initTestCase()
     {
         setUpApplication(*qApp);
-        QVERIFY(programDir.isValid());
-        setProgramFolder(programDir.path());
-        testsupport::writeFile(programDir.filePath(QStringLiteral("Data/fv1.dat")), QByteArray());
+    }
+
+    void init()
+    {
+        program = std::make_unique<testsupport::ProgramUnderTest>();
+        testsupport::writeFile(program->filePath(QStringLiteral("Data/fv1.dat")), QByteArray());
         WordTable(Present, 1) = QStringLiteral("go");
         WordTable(Gloss, 1) = QStringLiteral("～を持っている");
         WordCount = 1;
     }
+
+    void cleanup() { program.reset(); }
 
     void controlsSitWhereTheLayoutPutsThem_data()
     {
@@ -270,10 +274,9 @@ private slots:
         }, flash, {"Label3"}, flashControls(true)};
         QTest::newRow("practice, opening") << WindowState{[] { return std::make_unique<TStudy>(); },
                                                           QStringLiteral("study.ui"), {}, practiceControls()};
-        QTest::newRow("test, opening") << WindowState{[] {
-            WordCount = 1;  // choosing the empty lesson above left none, and a test of none ends at once
-            return std::make_unique<TTest>();
-        },
+        // Each row starts with the one-verb table again (init), so the empty
+        // lesson chosen above does not end this test at once.
+        QTest::newRow("test, opening") << WindowState{[] { return std::make_unique<TTest>(); },
                                                       QStringLiteral("ttest.ui"), {}, testControls()};
     }
 

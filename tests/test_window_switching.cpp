@@ -20,12 +20,12 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -49,14 +49,6 @@ Open drill(Drill kind, bool startCards = false)
             control<QTimer>(switcher.currentWindow(), u"Timer1"_s)->stop();
         }
     };
-}
-
-int openMainWindows()
-{
-    int count = 0;
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        count += qobject_cast<QMainWindow *>(widget) != nullptr;
-    return count;
 }
 
 // Notes whether the font configuration had been read when the first main
@@ -96,29 +88,25 @@ class WindowSwitchingTest : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir programDir;
+    std::unique_ptr<testsupport::ProgramUnderTest> program;
 
 private slots:
     void initTestCase()
     {
         setUpApplication(*qApp);
-        QVERIFY(programDir.isValid());
-        setMessageHandler([](QWidget *, const QString &) {});
     }
-
-    void cleanupTestCase() { setMessageHandler({}); }
 
     void init()
     {
-        resetSharedState();
-        setProgramFolder(programDir.path());
-        StartUp();
+        program = std::make_unique<testsupport::ProgramUnderTest>();
         const QList<Verb> verbs = {
             {u"go"_s, u"went"_s, u"gone"_s, u"行く"_s},
             {u"come"_s, u"came"_s, u"come"_s, u"来る"_s},
         };
         QCOMPARE(testsupport::loadAsLessonOne(verbs).outcome, ParsedLesson::Complete);
     }
+
+    void cleanup() { program.reset(); }
 
     // The first window is built only once the font configuration has been
     // read whole, so that Qt does not read it a second time on the UI thread;
@@ -165,7 +153,7 @@ private slots:
         QVERIFY(ended.wait(5000));
         QCOMPARE(recorder.calls(), QList<audio::Call>{audio::Call{audio::Call::Free}});
         QVERIFY(!switcher.currentWindow());
-        QCOMPARE(openMainWindows(), 0);
+        QCOMPARE(testsupport::openMainWindows(), 0);
     }
 
     // The flash cards' ways back are rows of their own test, which also
@@ -200,7 +188,7 @@ private slots:
         QCOMPARE(recorder.calls(), (QList<audio::Call>{{audio::Call::Free}, {audio::Call::Init}}));
         QCOMPARE(WordCount, 2);
         QCOMPARE(WordTable, shuffled);
-        QCOMPARE(openMainWindows(), 1);
+        QCOMPARE(testsupport::openMainWindows(), 1);
     }
 };
 

@@ -4,10 +4,13 @@
 #include "core/shared_state.h"
 #include "core/shuffle.h"
 #include "lesson/lesson_writer.h"
+#include "windows/message_box.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QTest>
 
 #include <atomic>
@@ -54,6 +57,48 @@ QByteArray lessonFileBytes(const QString &plainText)
     if (!written.error.isEmpty())
         qFatal("lesson fixture: %s", qPrintable(written.error));
     return written.bytes;
+}
+
+ProgramUnderTest::ProgramUnderTest(MessageHook onMessage)
+    : currentBefore(QDir::currentPath())
+    , hook(std::move(onMessage))
+{
+    if (!root.isValid())
+        qFatal("cannot make a temporary program folder: %s", qPrintable(root.errorString()));
+    resetSharedState();
+    QDir().mkpath(folder());
+    setProgramFolder(folder());
+    StartUp();
+    writeSoundFile(QStringLiteral("OK.mp3"));
+    writeSoundFile(QStringLiteral("no.mp3"));
+    setMessageHandler([this](QWidget *parent, const QString &text) {
+        shown.append(text);
+        if (hook)
+            hook(parent, text);
+    });
+}
+
+ProgramUnderTest::~ProgramUnderTest()
+{
+    setMessageHandler({});
+    resetSharedState();
+    setProgramFolder(QString());
+    QDir::setCurrent(currentBefore);
+}
+
+QString ProgramUnderTest::folder() const
+{
+    return root.filePath(QStringLiteral("program"));
+}
+
+QString ProgramUnderTest::filePath(const QString &relative) const
+{
+    return folder() + u'/' + relative;
+}
+
+QString ProgramUnderTest::besideProgram(const QString &relative) const
+{
+    return root.filePath(relative);
 }
 
 ParsedLesson loadAsLessonOne(const QList<Verb> &verbs)
@@ -260,6 +305,14 @@ HangGuard::~HangGuard()
     }
     finished.notify_one();
     watcher.join();
+}
+
+int openMainWindows()
+{
+    int count = 0;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        count += qobject_cast<QMainWindow *>(widget) != nullptr;
+    return count;
 }
 
 void click(const QWidget *window, const QString &name)

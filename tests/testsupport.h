@@ -5,9 +5,12 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -23,6 +26,41 @@ void writeFile(const QString &path, const QByteArray &bytes);
 // A lesson file holding `plainText` (four lines a verb), scrambled as the
 // lesson tool writes it. A text the tool refuses stops the test program.
 QByteArray lessonFileBytes(const QString &plainText);
+
+// The program as a window test starts it, made in init() and destroyed in
+// cleanup(): the shared state reset; a fresh temporary folder made the
+// program folder and, through StartUp, the current folder with SoundDir in
+// it; the two answer cues (OK.mp3, no.mp3) in its MDA/; and every message a
+// window would show kept in messages() instead of shown. Its end puts the
+// message handler, the shared state, the program folder and the current
+// folder back, and removes the folder.
+class ProgramUnderTest
+{
+public:
+    using MessageHook = std::function<void(QWidget *parent, const QString &text)>;
+
+    // `onMessage`, when given, also runs for each message, once it is kept.
+    explicit ProgramUnderTest(MessageHook onMessage = {});
+    ~ProgramUnderTest();
+    ProgramUnderTest(const ProgramUnderTest &) = delete;
+    ProgramUnderTest &operator=(const ProgramUnderTest &) = delete;
+
+    // The program folder, and a file or folder in it ("Data/fv1.dat").
+    QString folder() const;
+    QString filePath(const QString &relative) const;
+    // A path beside the program folder, in the same temporary folder, for
+    // what the test keeps outside the program (the records).
+    QString besideProgram(const QString &relative) const;
+
+    // The messages shown so far, oldest first; a test may take or clear them.
+    QStringList &messages() { return shown; }
+
+private:
+    QTemporaryDir root;  // holds the program folder "program" and whatever lies beside it
+    QString currentBefore;
+    QStringList shown;
+    MessageHook hook;
+};
 
 // Writes `verbs` as lesson fv1 of the program folder and loads it as the menu
 // does, with its title; returns what the loading gave.
@@ -104,6 +142,9 @@ public:
 private:
     int taken = 0;
 };
+
+// How many main windows are open: a window switcher keeps one at most.
+int openMainWindows();
 
 // Clicks the named control with the left mouse button.
 void click(const QWidget *window, const QString &name);

@@ -110,8 +110,7 @@ void FileDlg1::chooseLesson(int label)
         return;
     }
     // A lesson is always chosen whole.
-    LessonContent = lessonDigest(loaded.verbs);
-    MissedVerbsOnly = false;
+    chosen = wholeLesson(LessonFile, loaded.verbs);
     loadedVerbs = loaded.verbs;
     if (loaded.outcome == ParsedLesson::Partial)
         showMessage(this, loaded.message);
@@ -123,7 +122,7 @@ void FileDlg1::offerMissedVerbs()
 {
     int count = 0;
     if (records && records->isOn())
-        count = int(onlyMissed(loadedVerbs, records->missedVerbs(lessonNumber(LessonFile), LessonContent)).size());
+        count = int(onlyMissed(loadedVerbs, records->missedVerbs(chosen.lesson, chosen.wholeLessonDigest)).size());
     const QSignalBlocker quiet(ui.MissedOnly);
     ui.MissedOnly->setChecked(false);
     ui.MissedOnly->setText(missedOnlyCaption(count));
@@ -143,17 +142,15 @@ void FileDlg1::setMissedOnly(bool missedOnly)
             return;
         }
         loadedVerbs = loaded.verbs;
-        LessonContent = lessonDigest(loaded.verbs);
-        MissedVerbsOnly = false;
+        chosen = wholeLesson(LessonFile, loaded.verbs);
         return;
     }
-    const QList<Verb> missed =
-        onlyMissed(loadedVerbs, records->missedVerbs(lessonNumber(LessonFile), LessonContent));
+    const QList<Verb> missed = onlyMissed(loadedVerbs, records->missedVerbs(chosen.lesson, chosen.wholeLessonDigest));
     for (qsizetype row = 0; row < missed.size(); ++row)
         for (int column = 0; column < kWordColumns; ++column)
             WordTable(column, int(row) + 1) = missed[row][column];
     WordCount = int(missed.size());
-    MissedVerbsOnly = true;
+    chosen.missedVerbsOnly = true;
 }
 
 void FileDlg1::backToLessonList()
@@ -169,7 +166,7 @@ void FileDlg1::openDrill(int level)
         showMessage(this, kNoVerbsMessage);
         return;
     }
-    emit drillChosen(level);
+    emit drillChosen(level, chosen);
 }
 
 void FileDlg1::endProgram()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lesson/lesson_file.h"
+#include "windows/chosen_lesson.h"
 #include "ui_menu.h"
 #include "windows/window_look.h"
 
@@ -46,11 +47,14 @@ public:
     explicit FileDlg1(RecordBook *records = nullptr, QWidget *parent = nullptr);
 
     Screen screen() const { return shown; }
+    // The lesson loaded last, and whether it is narrowed to the missed verbs.
+    const ChosenLesson &chosenLesson() const { return chosen; }
 
 signals:
     // A level button was pressed on a lesson with verbs: 0 flash cards,
-    // 1 practice, 2 test. The window switcher replaces the menu by the drill.
-    void drillChosen(int level);
+    // 1 practice, 2 test, on `lesson`. The window switcher replaces the menu
+    // by the drill.
+    void drillChosen(int level, const ChosenLesson &lesson);
     void endRequested();
 
 private:
@@ -72,5 +76,6 @@ private:
     std::array<QLabel *, 6> Record;          // each lesson's record, beside its label
     RecordBook *records = nullptr;           // null: the program keeps no records
     QList<Verb> loadedVerbs;                 // the lesson as loaded, in lesson order
+    ChosenLesson chosen;                     // what a level button hands to its drill
     Screen shown = Screen::LessonList;
 };

@@ -65,10 +65,11 @@ QString scoreMessage(int score)
         + QStringLiteral(" %1 点です").arg(score);
 }
 
-TTest::TTest(RecordBook *records, QWidget *parent)
+TTest::TTest(RecordBook *records, const ChosenLesson &lesson, QWidget *parent)
     : QMainWindow(parent)
     , background(QStringLiteral(":/resources/ttest_background.jpg"), devicePixelRatioF())
     , records(records)
+    , chosen(lesson)
 {
     // The layout creates the controls in focus order, so the focus chain is
     // right even where Qt 6.4's setTabOrder leaves a control out of place.
@@ -110,8 +111,8 @@ void TTest::startRecordedRun()
 {
     recordedRun = 0;
     if (records)
-        recordedRun = records->startRun(lessonNumber(LessonFile), LessonContent,
-                                        MissedVerbsOnly ? RunKind::MissedVerbs : RunKind::WholeLesson);
+        recordedRun = records->startRun(chosen.lesson, chosen.wholeLessonDigest,
+                                        chosen.missedVerbsOnly ? RunKind::MissedVerbs : RunKind::WholeLesson);
 }
 
 void TTest::ShowQuestion()

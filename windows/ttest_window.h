@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/shared_state.h"
+#include "windows/chosen_lesson.h"
 #include "ui_ttest.h"
 #include "windows/window_look.h"
 
@@ -45,8 +46,9 @@ class TTest : public QMainWindow
 public:
     enum class State { Testing, Finished };
 
-    // With a record book every marked answer and every run is recorded in it.
-    explicit TTest(RecordBook *records = nullptr, QWidget *parent = nullptr);
+    // With a record book every marked answer and every run is recorded in it,
+    // under `lesson`.
+    explicit TTest(RecordBook *records = nullptr, const ChosenLesson &lesson = {}, QWidget *parent = nullptr);
 
     State state() const { return testState; }
 
@@ -87,5 +89,6 @@ private:
     QStringList answerEntries;      // every marked answer of this run, in order
     QStringList typedAnswers;       // what was typed for each wrong one (empty when right)
     RecordBook *records = nullptr;  // null: nothing is recorded
+    ChosenLesson chosen;            // the lesson as the menu chose it, which the runs are recorded under
     qint64 recordedRun = 0;         // this run in the records, 0 when not recorded
 };

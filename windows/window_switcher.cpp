@@ -51,12 +51,14 @@ void WindowSwitcher::showMenu()
         fonts->wait();
     auto *menu = replaceCurrent<FileDlg1>(records);
     connect(menu, &FileDlg1::drillChosen, this,
-            [this](int level) { whenStillCurrent([this, level] { showDrill(Drill(level)); }); });
+            [this](int level, const ChosenLesson &lesson) {
+                whenStillCurrent([this, level, lesson] { showDrill(Drill(level), lesson); });
+            });
     connect(menu, &FileDlg1::endRequested, this, [this] { whenStillCurrent([this] { endProgram(); }); });
     present(menu);
 }
 
-void WindowSwitcher::showDrill(Drill drill)
+void WindowSwitcher::showDrill(Drill drill, const ChosenLesson &lesson)
 {
     switch (drill) {
     case Drill::FlashCards: {
@@ -72,7 +74,7 @@ void WindowSwitcher::showDrill(Drill drill)
         break;
     }
     case Drill::Test: {
-        auto *test = replaceCurrent<TTest>(records);
+        auto *test = replaceCurrent<TTest>(records, lesson);
         connectDrill(test);
         present(test);
         break;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "windows/chosen_lesson.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -10,7 +12,8 @@ class RecordBook;
 // Owns the one window of the program that is open: it destroys the current
 // window and creates the next, so that exactly one exists at any time. The
 // menu is created afresh on every return, so its load steps run again, while
-// the loaded lesson stays in the shared word table.
+// the loaded lesson stays in the shared word table; which lesson that is goes
+// from the menu to the drill with the drill's request.
 //
 // Windows never delete themselves or each other; they emit a request and the
 // switcher acts on it once the window's own event handler has returned.
@@ -30,7 +33,9 @@ public:
     ~WindowSwitcher() override;
 
     void showMenu();
-    void showDrill(Drill drill);
+    // The drill on the lesson the menu chose; the test window records its
+    // runs under `lesson`.
+    void showDrill(Drill drill, const ChosenLesson &lesson = {});
 
     // The open window (a FileDlg1, Flash, TStudy or TTest), or null after the end.
     QWidget *currentWindow() const { return current; }

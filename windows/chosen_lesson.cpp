@@ -1,0 +1,8 @@
+#include "windows/chosen_lesson.h"
+
+#include "records/records.h"
+
+ChosenLesson wholeLesson(const QString &lessonFile, const QList<Verb> &verbs)
+{
+    return {lessonNumber(lessonFile), lessonDigest(verbs), false};
+}
