@@ -472,7 +472,7 @@ private slots:
         QVERIFY(QFile::remove(recordsPath));
         click(menuOf(switcher), kLessonLabel);
         takeTest(switcher, {u"go"_s});
-        QCOMPARE(messages, (QStringList{scoreMessage(66), scoreMessage(66)}));
+        QCOMPARE(program->messages(), (QStringList{scoreMessage(66), scoreMessage(66)}));
         QVERIFY(!book.isOn());
         QVERIFY(control(menuOf(switcher), u"RecordsOff"_s)->isVisible());
         QVERIFY(!QFile::exists(recordsPath));

@@ -1,5 +1,6 @@
 #include "windows/chosen_lesson.h"
 
+#include "lesson/lessons.h"
 #include "records/records.h"
 
 ChosenLesson wholeLesson(const QString &lessonFile, const QList<Verb> &verbs)
