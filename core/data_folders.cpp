@@ -11,10 +11,9 @@ QStringList ownDataFolders()
 
 QString systemDataFolder()
 {
-    const QStringList generic = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
-    if (generic.size() < 2)
-        return QString();
-    return generic[1] + QStringLiteral("/fukisoku");
+    // Fixed: run as root, the tool must not write wherever the first entry
+    // of an inherited XDG_DATA_DIRS happens to point.
+    return QString::fromLatin1(kSystemDataFolder);
 }
 
 QStringList candidatesIn(const QStringList &folders, const QString &relativePath)

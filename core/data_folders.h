@@ -14,8 +14,10 @@
 // The user's data folder, then the system's, each ending in "/fukisoku".
 QStringList ownDataFolders();
 
-// The system data folder that `--system` writes: the first of the system's
-// generic data folders after the user's, followed by "/fukisoku".
+// The one system data folder that `--system` writes, whatever XDG_DATA_DIRS
+// says: /usr/local/share/fukisoku, which Debian's default XDG_DATA_DIRS reads.
+// (Reading goes through XDG_DATA_DIRS, as ownDataFolders() lists them.)
+inline constexpr char kSystemDataFolder[] = "/usr/local/share/fukisoku";
 QString systemDataFolder();
 
 // `relativePath` ("Data/fv1.dat", "MDA/x.mp3") in each of `folders`, in order.

@@ -81,8 +81,7 @@ ParsedLesson parseLesson(const QByteArray &bytes, const QString &fileName, bool 
         const QString plain = stored ? UnscrambleLine(*stored) : QString();
         if (!stored || plain.contains(QChar::ReplacementCharacter))
             return failure(QStringLiteral("レッスンファイル「%1」の %2 行目に読めない文字があります。")
-                               .arg(fileName)
-                               .arg(index + 1));
+                               .arg(fileName, QString::number(index + 1)));
         plainLines << plain;
     }
 
@@ -119,17 +118,14 @@ ParsedLesson parseLesson(const QByteArray &bytes, const QString &fileName, bool 
         result.message = QStringLiteral("レッスンファイル「%1」には %2 語ありますが、"
                                         "1 つのレッスンには 20 語までしか入らないので、"
                                         "最初の 20 語だけを読み込みました（%3 語を省きました）。")
-                             .arg(fileName)
-                             .arg(recordsInFile)
-                             .arg(recordsInFile - kMaxWords);
+                             .arg(fileName, QString::number(recordsInFile),
+                                  QString::number(recordsInFile - kMaxWords));
     } else if (leftOverLines > 0) {
         result.outcome = ParsedLesson::Partial;
         result.message = QStringLiteral("レッスンファイル「%1」は %2 行目で単語の途中で終わっています。"
                                         "%3 語を読み込み、残りの %4 行は読み込みませんでした。")
-                             .arg(fileName)
-                             .arg(totalLines)
-                             .arg(recordsInFile)
-                             .arg(leftOverLines);
+                             .arg(fileName, QString::number(totalLines), QString::number(recordsInFile),
+                                  QString::number(leftOverLines));
     }
     return result;
 }

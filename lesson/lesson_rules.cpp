@@ -9,7 +9,7 @@ namespace {
 // "x" (U+0078), with the character itself as it is.
 QString named(QChar ch)
 {
-    return QStringLiteral("\"%1\" (U+%2)").arg(ch).arg(QString::number(ch.unicode(), 16).toUpper(), 4, QChar(u'0'));
+    return QStringLiteral("\"%1\" (U+%2)").arg(QString(ch), QString::number(ch.unicode(), 16).toUpper().rightJustified(4, u'0'));
 }
 
 bool isFullWidthLetter(QChar ch)
@@ -65,7 +65,7 @@ QString glossFault(const QString &gloss)
         return QStringLiteral("empty; every verb needs its meaning");
     if (gloss.size() > kMaxGlossLength)
         return QStringLiteral("\"%1\" has %2 characters; a meaning has at most %3, so that it fits "
-                              "the windows").arg(gloss).arg(gloss.size()).arg(kMaxGlossLength);
+                              "the windows").arg(gloss, QString::number(gloss.size()), QString::number(kMaxGlossLength));
     for (QChar ch : gloss) {
         if (isJisX0208(ch))
             continue;

@@ -24,15 +24,13 @@ WrittenLesson writeLesson(const QString &plainText, const QString &sourceName)
     const QStringList lines = plainLines(plainText);
     if (lines.size() % kWordColumns != 0) {
         result.error = QStringLiteral("%1: %2 lines; a lesson has four lines a verb")
-                           .arg(sourceName)
-                           .arg(lines.size());
+                           .arg(sourceName, QString::number(lines.size()));
         return result;
     }
     if (lines.size() / kWordColumns > kMaxWords) {
         result.error = QStringLiteral("%1: %2 verbs; a lesson holds at most %3")
-                           .arg(sourceName)
-                           .arg(lines.size() / kWordColumns)
-                           .arg(kMaxWords);
+                           .arg(sourceName, QString::number(lines.size() / kWordColumns),
+                                QString::number(kMaxWords));
         return result;
     }
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -41,11 +39,9 @@ WrittenLesson writeLesson(const QString &plainText, const QString &sourceName)
         const auto bytes = stored ? cp932::encode(*stored) : std::nullopt;
         if (!bytes) {
             result.error = QStringLiteral("%1:%2:%3: \"%4\" (U+%5) cannot be stored in a lesson file")
-                               .arg(sourceName)
-                               .arg(i + 1)
-                               .arg(bad + 1)
-                               .arg(lines[i].mid(bad, 1))
-                               .arg(lines[i][bad].unicode(), 4, 16, QChar(u'0'));
+                               .arg(sourceName, QString::number(i + 1), QString::number(bad + 1),
+                                    lines[i].mid(bad, 1),
+                                    QString::number(lines[i][bad].unicode(), 16).rightJustified(4, u'0'));
             result.bytes.clear();
             return result;
         }
@@ -79,9 +75,8 @@ QStringList checkLessons(const QString &programFolder)
             for (int column = 0; column < kWordColumns; ++column)
                 if (lesson.verbs[v][column].isEmpty())
                     problems << QStringLiteral("%1: verb %2 has an empty cell (line %3)")
-                                    .arg(path)
-                                    .arg(v + 1)
-                                    .arg(v * kWordColumns + column + 1);
+                                    .arg(path, QString::number(v + 1),
+                                         QString::number(v * kWordColumns + column + 1));
     }
     return problems;
 }

@@ -2,6 +2,8 @@
 
 #include "audio/sound.h"
 #include "audio/sound_check.h"
+#include "core/printable.h"
+#include "core/safe_write.h"
 #include "lesson/lesson_file.h"
 #include "lesson/lesson_writer.h"
 #include "lesson/lessons.h"
@@ -18,24 +20,23 @@ int runEncodeCommand(const QStringList &args, const CommandContext &context)
     QTextStream &err = *context.err;
     QFile in(plainPath);
     if (!in.open(QIODevice::ReadOnly)) {
-        err << plainPath << ": " << in.errorString() << '\n';
+        err << printableText(plainPath) << ": " << in.errorString() << '\n';
         return 1;
     }
     const QByteArray utf8 = in.readAll();
     const QString text = QString::fromUtf8(utf8);
     if (text.toUtf8() != utf8) {
-        err << plainPath << ": not UTF-8 text\n";
+        err << printableText(plainPath) << ": not UTF-8 text\n";
         return 1;
     }
     const WrittenLesson lesson = writeLesson(text, plainPath);
     if (!lesson.error.isEmpty()) {
-        err << lesson.error << '\n';
+        err << printableText(lesson.error) << '\n';
         return 1;
     }
-    QFile file(outPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write(lesson.bytes) != lesson.bytes.size()) {
-        err << outPath << ": " << file.errorString() << '\n';
+    const QString problem = writeFileSafely(outPath, lesson.bytes);
+    if (!problem.isEmpty()) {
+        err << printableText(problem) << '\n';
         return 1;
     }
     return 0;
@@ -46,11 +47,14 @@ int runDecodeCommand(const QStringList &args, const CommandContext &context)
     if (args.size() != 1)
         return kShowToolUsage;
     const ParsedLesson lesson = readLessonFile(args[0]);
-    *context.out << plainLessonText(lesson.verbs);
+    // One cell a line, each as a terminal may show it.
+    for (const Verb &verb : lesson.verbs)
+        for (const QString &cell : verb)
+            *context.out << printableText(cell) << '\n';
     context.out->flush();
     if (lesson.outcome == ParsedLesson::Complete)
         return 0;
-    *context.err << lesson.message << '\n';
+    *context.err << printableText(lesson.message) << '\n';
     return 1;
 }
 
@@ -69,8 +73,8 @@ int runCheckCommand(const QStringList &args, const CommandContext &context)
     problems << missingSoundFiles(programFolder, verbs);
     problems << ownFolderProblems(programFolder);
     problems << unplayableSoundFiles(programFolder + QStringLiteral("/MDA"), requiredSoundWords(verbs));
-    for (const QString &problem : problems)
-        *context.err << problem << '\n';
+    for (const QString &problem : shownProblems(problems))
+        *context.err << printableText(problem) << '\n';
     return problems.isEmpty() ? 0 : 1;
 }
 

@@ -5,7 +5,9 @@
 #include "audio/sound_check.h"
 #include "core/application_identity.h"
 #include "core/data_folders.h"
+#include "core/printable.h"
 #include "core/regular_file.h"
+#include "core/safe_write.h"
 #include "core/shared_state.h"
 #include "lesson/lesson_file.h"
 #include "lesson/lesson_rules.h"
@@ -18,9 +20,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,10 +42,18 @@ std::optional<QByteArray> readRegularFile(const QString &path, qsizetype limit)
     return readAtMost(file.descriptor.get(), limit);
 }
 
+// Prints `message`, whose outside text (file names, cells, words) the
+// caller has made printable, as it is.
 int fail(const CommandContext &context, const QString &message)
 {
     *context.err << message << '\n';
     return 1;
+}
+
+// Outside text (a file name, a cell, a word) as a terminal may show it.
+QString shown(const QString &text)
+{
+    return printableText(text);
 }
 
 // The options of a command: --lesson N, flags, and the other words in order.
@@ -73,7 +86,7 @@ Options parseOptions(const QStringList &args)
         } else if (arg == u"--remove") {
             options.remove = true;
         } else if (arg.startsWith(u"--")) {
-            options.fault = QStringLiteral("unknown option %1").arg(arg);
+            options.fault = QStringLiteral("unknown option ") + shown(arg);
         } else {
             options.words << arg;
         }
@@ -109,16 +122,33 @@ QString lessonInEffect(int lesson)
     return lessonLocation(ownDataFolders(), programFolder(), lessonFileName(lesson));
 }
 
-// Writes `bytes` to `path` through a temporary file renamed into place, so
-// that the file is either the old one or the whole new one.
-QString writeWhole(const QString &path, const QByteArray &bytes)
+// The system folder, when an earlier write under a strict umask left it
+// closed to the learners, is opened to every account again (never through
+// a link). Its Data/ and MDA/ are the safe writer's to open up.
+void openUpSystemFolder()
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return QStringLiteral("%1: cannot make its folder").arg(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return QStringLiteral("%1: %2").arg(path, file.errorString());
-    return QString();
+    const int folder = ::open(kSystemDataFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0)
+        return;
+    ::fchmod(folder, 0755);
+    ::close(folder);
+}
+
+// Writes `bytes` as the whole of `path` (the old file or the whole new one),
+// never through a link nor over anything but a regular file. The system's
+// files are for every account: readable by all, whatever the umask of the
+// one who writes them. Returns the problem, printable, or nothing.
+QString writeWhole(const QString &path, const QByteArray &bytes, bool system)
+{
+    SafeWriteOptions options;
+    if (system) {
+        options.permissions = 0644;
+        options.folderPermissions = 0755;
+    }
+    const QString problem = writeFileSafely(path, bytes, options);
+    if (system && problem.isEmpty())
+        openUpSystemFolder();
+    return shown(problem);
 }
 
 // Records are kept for a lesson's verbs, not its number.
@@ -162,8 +192,9 @@ const QStringList kSpeechPackages = {QStringLiteral("festival"), QStringLiteral(
                                      QStringLiteral("sox"), QStringLiteral("libsox-fmt-mp3"),
                                      QStringLiteral("lame")};
 
-// Makes the files of `words` in `folder`/MDA. Returns the exit status.
-int speakWords(const QStringList &words, const QString &folder, const CommandContext &context)
+// Makes the files of `words` in `folder`/MDA (the system's when `system`).
+// Returns the exit status.
+int speakWords(const QStringList &words, const QString &folder, bool system, const CommandContext &context)
 {
     QTextStream &out = *context.out;
     QTextStream &err = *context.err;
@@ -180,7 +211,7 @@ int speakWords(const QStringList &words, const QString &folder, const CommandCon
         if (formFault(word).isEmpty())
             speakable << word;
         else
-            err << '"' << word << "\" is no word to speak; it stays silent\n";
+            err << '"' << shown(word) << "\" is no word to speak; it stays silent\n";
     }
     if (speakable.isEmpty())
         return 1;
@@ -188,7 +219,7 @@ int speakWords(const QStringList &words, const QString &folder, const CommandCon
     if (!work.isValid())
         return fail(context, QStringLiteral("no temporary folder: %1").arg(work.errorString()));
 
-    out << "Speaking " << speakable.size() << " words: " << speakable.join(QStringLiteral(", ")) << '\n';
+    out << "Speaking " << speakable.size() << " words: " << shown(speakable.join(QStringLiteral(", "))) << '\n';
     out.flush();
     QElapsedTimer timer;
     timer.start();
@@ -206,21 +237,19 @@ int speakWords(const QStringList &words, const QString &folder, const CommandCon
         const QString path = folder + QStringLiteral("/MDA/") + soundFileName(word + QStringLiteral(".mp3"));
         const std::optional<QByteArray> bytes = readRegularFile(made, kMaxSoundBytes);
         if (!audio::decodeMp3File(QFile::encodeName(made).constData()) || !bytes) {
-            err << "the pronunciation of \"" << word << "\" did not come out; it stays silent\n";
+            err << "the pronunciation of \"" << shown(word) << "\" did not come out; it stays silent\n";
             continue;
         }
-        const QString fault = writeWhole(path, *bytes);
+        const QString fault = writeWhole(path, *bytes, system);
         if (!fault.isEmpty()) {
             err << fault << '\n';
             continue;
         }
         ++stored;
     }
-    out << QStringLiteral("%1 pronunciations in %2/MDA, spoken in %3 s (%4 s a word)\n")
-                 .arg(stored)
-                 .arg(folder)
-                 .arg(seconds, 0, 'f', 1)
-                 .arg(seconds / speakable.size(), 0, 'f', 2);
+    out << stored << " pronunciations in " << shown(folder) << "/MDA, spoken in "
+        << QString::number(seconds, 'f', 1) << " s (" << QString::number(seconds / speakable.size(), 'f', 2)
+        << " s a word)\n";
     return stored == speakable.size() ? 0 : 1;
 }
 
@@ -235,13 +264,13 @@ int speak(const Options &options, const CommandContext &context)
     const QString path = lessonInEffect(options.lesson);
     const ParsedLesson lesson = readLessonFile(path);
     if (lesson.outcome == ParsedLesson::Failed)
-        return fail(context, lesson.message);
+        return fail(context, shown(lesson.message));
     const QStringList silent = silentWords(lesson.verbs);
     if (silent.isEmpty()) {
         out << "Every word of lesson " << options.lesson << " has its pronunciation.\n";
         return 0;
     }
-    return speakWords(silent, folder, context);
+    return speakWords(silent, folder, options.system, context);
 }
 
 // --- import and remove ---------------------------------------------------------------
@@ -260,12 +289,13 @@ int remove(const Options &options, const CommandContext &context)
     const QString folder = targetFolder(options.system);
     const QString path = lessonFilePath(folder, options.lesson);
     if (folder.isEmpty() || !pathPresent(path))
-        return fail(context, QStringLiteral("%1: no lesson %2 of your own to remove").arg(path).arg(options.lesson));
+        return fail(context, shown(path) + QStringLiteral(": no lesson ") + QString::number(options.lesson)
+                                 + QStringLiteral(" of your own to remove"));
     if (!QFile::remove(path))
-        return fail(context, QStringLiteral("%1: cannot remove it").arg(path));
+        return fail(context, shown(path) + QStringLiteral(": cannot remove it"));
     const QString now = lessonInEffect(options.lesson);
-    out << "Removed " << path << ".\nLesson " << options.lesson << " is " << originOf(now) << " again: " << now
-        << '\n'
+    out << "Removed " << shown(path) << ".\nLesson " << options.lesson << " is " << originOf(now) << " again: "
+        << shown(now) << '\n'
         << recordsAfterRemoveNote(options.lesson);
     return 0;
 }
@@ -290,39 +320,41 @@ int import(const Options &options, const CommandContext &context)
 
     const std::optional<QByteArray> read = readRegularFile(source, kMaxTableBytes + 1);
     if (!read)
-        return fail(context, QStringLiteral("%1: cannot read it as a file; nothing written").arg(source));
+        return fail(context, shown(source) + QStringLiteral(": cannot read it as a file; nothing written"));
     const QByteArray &bytes = *read;
     if (bytes.size() > kMaxTableBytes)
-        return fail(context, QStringLiteral("%1: over %2 bytes, far too long for a lesson; nothing written")
-                                 .arg(source)
-                                 .arg(kMaxTableBytes));
+        return fail(context, shown(source) + QStringLiteral(": over ") + QString::number(kMaxTableBytes)
+                                 + QStringLiteral(" bytes, far too long for a lesson; nothing written"));
 
     const LessonTable table = readLessonTable(bytes);
     if (!table.faults.isEmpty()) {
+        QStringList faults;
         for (const QString &fault : table.faults)
-            err << source << ": " << fault << '\n';
+            faults << shown(source + QStringLiteral(": ") + fault);
+        for (const QString &fault : shownProblems(faults))
+            err << fault << '\n';
         err << "Nothing written: lesson " << options.lesson << " stays as it was.\n";
         return 1;
     }
     const WrittenLesson written = writeLesson(plainLessonText(table.verbs), source);
     if (!written.error.isEmpty())
-        return fail(context, written.error + QStringLiteral("\nNothing written."));
+        return fail(context, shown(written.error) + QStringLiteral("\nNothing written."));
 
     const QString path = lessonFilePath(folder, options.lesson);
-    const QString fault = writeWhole(path, written.bytes);
+    const QString fault = writeWhole(path, written.bytes, options.system);
     if (!fault.isEmpty())
         return fail(context, fault + QStringLiteral("\nNothing written."));
 
     QStringList presents;
     for (const Verb &verb : table.verbs)
         presents << verb[Present];
-    out << "Lesson " << options.lesson << ": " << table.verbs.size() << " verbs (" << presents.join(u", ")
-        << ") from " << source << " (" << table.encoding << (table.hasHeader ? ", a header row" : "")
-        << ")\n  written to " << path << '\n'
+    out << "Lesson " << options.lesson << ": " << table.verbs.size() << " verbs ("
+        << shown(presents.join(u", ")) << ") from " << shown(source) << " (" << table.encoding
+        << (table.hasHeader ? ", a header row" : "") << ")\n  written to " << shown(path) << '\n'
         << recordsNote(options.lesson);
     const QString now = lessonInEffect(options.lesson);
     if (now != path)
-        out << "For this account lesson " << options.lesson << " still comes from " << now
+        out << "For this account lesson " << options.lesson << " still comes from " << shown(now)
             << ", which is in front of it.\n";
 
     const QStringList silent = silentWords(table.verbs);
@@ -337,13 +369,13 @@ int import(const Options &options, const CommandContext &context)
         return leaveSilent();
     bool speakNow = options.speak;
     if (!speakNow && context.interactive && context.outputIsTerminal)
-        speakNow = askYes(context, QStringLiteral("%1 words have no pronunciation (%2). Make them now?")
-                                       .arg(silent.size())
-                                       .arg(silent.join(QStringLiteral(", "))));
+        speakNow = askYes(context, QString::number(silent.size()) + QStringLiteral(" words have no pronunciation (")
+                                       + shown(silent.join(QStringLiteral(", ")))
+                                       + QStringLiteral("). Make them now?"));
     if (!speakNow)
         return leaveSilent();
     // The lesson is in place whether or not the voice can speak.
-    speakWords(silent, folder, context);
+    speakWords(silent, folder, options.system, context);
     return 0;
 }
 
@@ -357,18 +389,18 @@ int list(const Options &options, const CommandContext &context)
     for (int n = 1; n <= lessonCount; ++n) {
         const QString path = lessonInEffect(n);
         const ParsedLesson lesson = readLessonFile(path);
-        out << "lesson " << n << ": " << originOf(path) << ", " << path << '\n';
+        out << "lesson " << n << ": " << originOf(path) << ", " << shown(path) << '\n';
         if (lesson.outcome != ParsedLesson::Complete) {
-            out << "  " << lesson.message << '\n';
+            out << "  " << shown(lesson.message) << '\n';
             continue;
         }
         QStringList presents;
         for (const Verb &verb : lesson.verbs)
             presents << verb[Present];
-        out << "  " << lesson.verbs.size() << " verbs: " << presents.join(u", ") << '\n';
+        out << "  " << lesson.verbs.size() << " verbs: " << shown(presents.join(u", ")) << '\n';
         const QStringList silent = silentWords(lesson.verbs);
         if (!silent.isEmpty())
-            out << "  silent: " << silent.join(u", ") << '\n';
+            out << "  silent: " << shown(silent.join(u", ")) << '\n';
     }
     return 0;
 }
@@ -382,26 +414,26 @@ int addSound(const Options &options, const CommandContext &context)
     const QString &mp3 = options.words[1];
     const QString wordFault = formFault(word);
     if (!wordFault.isEmpty())
-        return fail(context, wordFault);
+        return fail(context, shown(wordFault));
     const QString folder = targetFolder(options.system);
     if (folder.isEmpty())
         return fail(context, QStringLiteral("there is no system data folder"));
     const QByteArray mp3Name = QFile::encodeName(mp3);
     if (!audio::decodeMp3File(mp3Name.constData()))
-        return fail(context, QStringLiteral("%1: no MP3 sound in it; nothing stored").arg(mp3));
+        return fail(context, shown(mp3) + QStringLiteral(": no MP3 sound in it; nothing stored"));
     const double seconds = audio::mp3FileSeconds(mp3Name.constData()).value_or(0);
     if (seconds > audio::kMaxSoundSeconds)
         return fail(context, QStringLiteral("%1: lasts %2 s, and a word plays at most %3 s; nothing stored")
-                                 .arg(mp3, QString::number(seconds, 'f', 1))
-                                 .arg(audio::kMaxSoundSeconds));
+                                 .arg(shown(mp3), QString::number(seconds, 'f', 1),
+                                      QString::number(audio::kMaxSoundSeconds)));
     const std::optional<QByteArray> bytes = readRegularFile(mp3, kMaxSoundBytes + 1);
     if (!bytes || bytes->size() > kMaxSoundBytes)
-        return fail(context, QStringLiteral("%1: cannot read it whole; nothing stored").arg(mp3));
+        return fail(context, shown(mp3) + QStringLiteral(": cannot read it whole; nothing stored"));
     const QString path = folder + QStringLiteral("/MDA/") + soundFileName(word + QStringLiteral(".mp3"));
-    const QString fault = writeWhole(path, *bytes);
+    const QString fault = writeWhole(path, *bytes, options.system);
     if (!fault.isEmpty())
         return fail(context, fault);
-    out << "\"" << word << "\" is spoken from " << path << '\n';
+    out << "\"" << shown(word) << "\" is spoken from " << shown(path) << '\n';
     return 0;
 }
 
@@ -413,7 +445,7 @@ int validate(const Options &options, const CommandContext &context)
     const QString &source = options.words[0];
     const std::optional<QByteArray> bytes = readRegularFile(source, kMaxTableBytes);
     if (!bytes)
-        return fail(context, QStringLiteral("%1: cannot read it as a file").arg(source));
+        return fail(context, shown(source) + QStringLiteral(": cannot read it as a file"));
     QString text = QString::fromUtf8(*bytes);
     if (text.endsWith(u'\n'))
         text.chop(1);
@@ -431,10 +463,10 @@ int validate(const Options &options, const CommandContext &context)
     if (!countFault.isEmpty())
         faults << name + QStringLiteral(": ") + countFault;
     faults << lessonFaults(verbs, [&](qsizetype verb, int column) {
-        return QStringLiteral("%1:%2").arg(name).arg(verb * kWordColumns + column + 1);
+        return name + u':' + QString::number(verb * kWordColumns + column + 1);
     });
-    for (const QString &fault : faults)
-        err << fault << '\n';
+    for (const QString &fault : shownProblems(faults))
+        err << shown(fault) << '\n';
     return faults.isEmpty() ? 0 : 1;
 }
 
@@ -493,13 +525,13 @@ QStringList ownFolderProblems(const QString &programFolder)
             if (!countFault.isEmpty())
                 problems << path + QStringLiteral(": ") + countFault;
             problems << lessonFaults(lesson.verbs, [&](qsizetype verb, int column) {
-                return QStringLiteral("%1: line %2").arg(path).arg(verb * kWordColumns + column + 1);
+                return path + QStringLiteral(": line ") + QString::number(verb * kWordColumns + column + 1);
             });
         }
         const QDir sounds(folder + QStringLiteral("/MDA"));
         for (const QFileInfo &file : sounds.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name))
             if (!audio::decodeMp3File(QFile::encodeName(file.filePath()).constData()))
-                problems << QStringLiteral("%1: does not decode as MP3").arg(file.filePath());
+                problems << file.filePath() + QStringLiteral(": does not decode as MP3");
     }
     // The words of the lessons in effect: a file of one of them in a folder
     // in front is the one that plays, so it must play whole.
@@ -520,8 +552,7 @@ QStringList ownFolderProblems(const QString &programFolder)
                 if (!QFileInfo(sound).isFile())
                     problems << QStringLiteral("%1: \"%2\" has no pronunciation in any MDA folder; "
                                                "`fukisoku-lesson speak --lesson %3` makes it")
-                                    .arg(path, soundWord.chopped(4))
-                                    .arg(n);
+                                    .arg(path, soundWord.chopped(4), QString::number(n));
             }
         }
     }

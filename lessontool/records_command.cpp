@@ -1,5 +1,7 @@
 #include "lessontool/records_command.h"
 
+#include "core/printable.h"
+#include "core/safe_write.h"
 #include "lesson/lessons.h"
 
 #include <QFile>
@@ -12,6 +14,7 @@ struct Options {
     bool csv = false;
     QString csvFile;
     QString name;
+    bool force = false;  // an existing FILE may be replaced
     bool reset = false;
     bool yes = false;
 };
@@ -29,6 +32,8 @@ std::optional<Options> parseOptions(const QStringList &args)
                 options.csvFile = args[++i];
         } else if (arg == QLatin1String("--name") && hasValue) {
             options.name = args[++i];
+        } else if (arg == QLatin1String("--force")) {
+            options.force = true;
         } else if (arg == QLatin1String("--reset")) {
             options.reset = true;
         } else if (arg == QLatin1String("--yes")) {
@@ -38,7 +43,7 @@ std::optional<Options> parseOptions(const QStringList &args)
         }
     }
     if ((options.csv && options.reset) || (!options.csv && !options.name.isEmpty())
-        || (!options.reset && options.yes))
+        || (!options.reset && options.yes) || (!options.csv && options.force))
         return std::nullopt;
     return options;
 }
@@ -56,7 +61,7 @@ int printRecords(RecordBook &book, const CommandContext &context)
         const ParsedLesson parsed = readLessonFile(lessonPath(lessonFileName(lesson)));
         out << "lesson " << lesson << ": ";
         if (parsed.outcome == ParsedLesson::Failed) {
-            out << "cannot be read (" << parsed.message << ")\n";
+            out << "cannot be read (" << printableText(parsed.message) << ")\n";
             continue;
         }
         const QString content = lessonDigest(parsed.verbs);
@@ -72,7 +77,7 @@ int printRecords(RecordBook &book, const CommandContext &context)
         out << ", " << missed.size() << " to re-drill";
         QStringList names;
         for (const Verb &verb : missed)
-            names << formsText(formsOf(verb));
+            names << printableText(formsText(formsOf(verb)));
         if (!names.isEmpty())
             out << ": " << names.join(QStringLiteral(", "));
         out << '\n';
@@ -80,19 +85,58 @@ int printRecords(RecordBook &book, const CommandContext &context)
     return 0;
 }
 
+// Rows go to the file a block at a time as they are read: the export of a
+// million answers needs no more memory than that of ten.
+constexpr qsizetype kCsvBlockBytes = 256 * 1024;
+
 int writeCsv(RecordBook &book, const Options &options, const CommandContext &context)
 {
     QString path = options.csvFile.isEmpty() ? defaultCsvName(options.name) : options.csvFile;
-    if (QFileInfo(path).isDir())
+    // A folder (not a link to one) gets the default name inside it.
+    const QFileInfo given(path);
+    if (given.isDir() && !given.isSymLink())
         path += QLatin1Char('/') + defaultCsvName(options.name);
-    const QList<AnswerRow> rows = book.allAnswers();
-    const QByteArray bytes = answersCsv(rows, options.name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
-        *context.err << path << ": " << file.errorString() << '\n';
+
+    SafeWriteOptions writeOptions;
+    writeOptions.mayReplace = options.force;
+    // The records themselves, whatever name they are given under.
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        if (const std::optional<FileIdentity> identity = fileIdentity(book.path() + suffix))
+            writeOptions.neverReplace << *identity;
+
+    SafeFileWriter writer(path, writeOptions);
+    const auto failed = [&] {
+        *context.err << printableText(writer.problem()) << '\n';
+        const QFileInfo destination(path);
+        if (!options.force && destination.isFile() && !destination.isSymLink())
+            *context.err << "--force replaces it\n";
+        return 1;
+    };
+    if (!writer.open())
+        return failed();
+    QByteArray block = csvHead();
+    qint64 count = 0;
+    bool written = true;
+    const bool read = book.forEachAnswer([&](const AnswerRow &row) {
+        block += csvLine(row, options.name);
+        ++count;
+        if (block.size() >= kCsvBlockBytes) {
+            written = writer.write(block);
+            block.clear();
+        }
+        return written;
+    });
+    if (!written || !writer.write(block))
+        return failed();
+    if (!read) {
+        // The writer, never committed, leaves the destination as it was.
+        *context.err << "the records could not be read to the end; nothing written to " << printableText(path)
+                     << '\n';
         return 1;
     }
-    *context.out << rows.size() << " answers written to " << path << '\n';
+    if (!writer.commit())
+        return failed();
+    *context.out << count << " answers written to " << printableText(path) << '\n';
     return 0;
 }
 
@@ -103,7 +147,7 @@ int reset(RecordBook &book, const Options &options, const CommandContext &contex
             *context.err << "the records are emptied only with --yes when not asked at a terminal\n";
             return 1;
         }
-        *context.out << "Empty every record in " << book.path() << "? [y/N] ";
+        *context.out << "Empty every record in " << printableText(book.path()) << "? [y/N] ";
         context.out->flush();
         const QString answer = context.readAnswer ? context.readAnswer().trimmed().toLower() : QString();
         if (answer != QLatin1String("y") && answer != QLatin1String("yes")) {
@@ -121,23 +165,34 @@ int reset(RecordBook &book, const Options &options, const CommandContext &contex
 
 } // namespace
 
+QByteArray csvHead()
+{
+    return QByteArrayLiteral("\xEF\xBB\xBF"
+                             "name,lesson,run,answered,present,past,participle,"
+                             "typed present,typed past,typed participle,correct\r\n");
+}
+
+QByteArray csvLine(const AnswerRow &row, const QString &name)
+{
+    const QString fields[] = {
+        name, QString::number(row.lesson),
+        row.kind == RunKind::WholeLesson ? QStringLiteral("whole lesson") : QStringLiteral("missed verbs"),
+        row.answeredAt, row.stored.present, row.stored.past, row.stored.participle,
+        row.typed.present, row.typed.past, row.typed.participle,
+        row.correct ? QStringLiteral("1") : QStringLiteral("0")};
+    QString line;
+    for (const QString &field : fields)
+        line += csvField(field) + QLatin1Char(',');
+    line.chop(1);
+    return (line + QStringLiteral("\r\n")).toUtf8();
+}
+
 QByteArray answersCsv(const QList<AnswerRow> &rows, const QString &name)
 {
-    QStringList lines{QStringLiteral("name,lesson,run,answered,present,past,participle,"
-                                     "typed present,typed past,typed participle,correct")};
-    for (const AnswerRow &row : rows) {
-        const QStringList fields{
-            name, QString::number(row.lesson),
-            row.kind == RunKind::WholeLesson ? QStringLiteral("whole lesson") : QStringLiteral("missed verbs"),
-            row.answeredAt, row.stored.present, row.stored.past, row.stored.participle,
-            row.typed.present, row.typed.past, row.typed.participle,
-            row.correct ? QStringLiteral("1") : QStringLiteral("0")};
-        QStringList cells;
-        for (const QString &field : fields)
-            cells << csvField(field);
-        lines << cells.join(QLatin1Char(','));
-    }
-    return QByteArray("\xEF\xBB\xBF") + (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+    QByteArray csv = csvHead();
+    for (const AnswerRow &row : rows)
+        csv += csvLine(row, name);
+    return csv;
 }
 
 QString defaultCsvName(const QString &name)
@@ -148,24 +203,24 @@ QString defaultCsvName(const QString &name)
     // name are replaced.
     QString safe = name;
     safe.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]")), QStringLiteral("_"));
-    return QStringLiteral("fukisoku-records-%1.csv").arg(safe);
+    return QStringLiteral("fukisoku-records-") + safe + QStringLiteral(".csv");
 }
 
 int runRecordsCommand(const QStringList &args, const CommandContext &context)
 {
     const std::optional<Options> options = parseOptions(args);
     if (!options) {
-        *context.err << "usage: fukisoku-lesson records [--csv [FILE] [--name NAME]] [--reset [--yes]]\n";
+        *context.err << "usage: fukisoku-lesson records [--csv [FILE] [--name NAME] [--force]] [--reset [--yes]]\n";
         return 2;
     }
     if (!QFileInfo::exists(context.recordsPath) && !options->csv) {
         // Nothing to print or empty; no file is made for it.
-        *context.out << "no records yet (" << context.recordsPath << ")\n";
+        *context.out << "no records yet (" << printableText(context.recordsPath) << ")\n";
         return 0;
     }
     RecordBook book(context.recordsPath);
     if (!book.isOn()) {
-        *context.err << "the records are off: " << book.offReason() << '\n';
+        *context.err << "the records are off: " << printableText(book.offReason()) << '\n';
         return 1;
     }
     if (options->csv)

@@ -429,3 +429,22 @@ bool RecordBook::reset()
         warn(QStringLiteral("the emptied records file could not be made smaller"));
     return true;
 }
+
+bool RecordBook::forEachAnswer(const std::function<bool(const AnswerRow &)> &take)
+{
+    if (!isOn())
+        return false;
+    sqlite::Statement all(db, "SELECT a.lesson, r.missed_only, a.answered, a.present, a.past, a.participle, "
+                              "a.typed_present, a.typed_past, a.typed_participle, a.correct "
+                              "FROM answers a JOIN runs r ON r.id = a.run ORDER BY a.id");
+    if (!all.isValid())
+        return false;
+    while (all.next()) {
+        const AnswerRow row{int(all.integer(0)), all.integer(1) ? RunKind::MissedVerbs : RunKind::WholeLesson,
+                            all.text(2), {all.text(3), all.text(4), all.text(5)},
+                            {all.text(6), all.text(7), all.text(8)}, all.integer(9) != 0};
+        if (!take(row))
+            return true;
+    }
+    return all.ok();
+}

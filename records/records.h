@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <compare>
+#include <functional>
 #include <optional>
 
 // The learner's records: every marked test answer and every test run, kept
@@ -151,4 +152,10 @@ private:
     QString file;
     QString reason;
     sqlite::Connection db;
+
+public:
+    // Every answer, oldest first, handed to `take` as it is read, so that an
+    // export of any size holds one row at a time; `take` returns false to
+    // stop. False when reading them failed (not when `take` stopped).
+    bool forEachAnswer(const std::function<bool(const AnswerRow &)> &take);
 };

@@ -75,7 +75,8 @@ private slots:
         systemFolder = systemData.path() + u"/fukisoku"_s;
         QVERIFY(userFolder.startsWith(qEnvironmentVariable("XDG_DATA_HOME")));
         QCOMPARE(ownDataFolders(), (QStringList{userFolder, systemFolder}));
-        QCOMPARE(systemDataFolder(), systemFolder);
+        // Lessons are read through XDG_DATA_DIRS, but --system writes one fixed place.
+        QCOMPARE(systemDataFolder(), u"/usr/local/share/fukisoku"_s);
         vbmp3_init();
     }
 

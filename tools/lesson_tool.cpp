@@ -3,6 +3,7 @@
 // The commands themselves live in lessontool/; this is their table.
 
 #include "core/application_identity.h"
+#include "core/data_folders.h"
 #include "lessontool/lesson_files.h"
 #include "lessontool/own_lessons.h"
 #include "lessontool/records_command.h"
@@ -28,7 +29,7 @@ const QList<Command> &commands()
         {QStringLiteral("check"), runCheckCommand, {QStringLiteral("check PROGRAM_FOLDER")}},
         {QStringLiteral("sound-name"), runSoundNameCommand, {QStringLiteral("sound-name WORD")}},
         {QStringLiteral("records"), runRecordsCommand,
-         {QStringLiteral("records [--csv [FILE] [--name NAME]] [--reset [--yes]]")}},
+         {QStringLiteral("records [--csv [FILE] [--name NAME] [--force]] [--reset [--yes]]")}},
         {QStringLiteral("import"), runImportCommand,
          {QStringLiteral("import FILE --lesson N [--system] [--speak|--no-speak]"),
           QStringLiteral("import --lesson N --remove [--system]")}},
@@ -48,6 +49,9 @@ int usage(QTextStream &err)
             err << lead << "fukisoku-lesson " << line << '\n';
             lead = QStringLiteral("       ");
         }
+    err << "--system writes " << kSystemDataFolder << " (files 0644, folders 0755, whatever the umask),\n"
+        << "which Debian's default XDG_DATA_DIRS reads for every account.\n"
+        << "records --csv replaces an existing FILE only with --force.\n";
     return 2;
 }
 
