@@ -399,17 +399,10 @@ bool RecordBook::finishRun(qint64 run, int questions, int correct, int score)
 QList<AnswerRow> RecordBook::allAnswers()
 {
     QList<AnswerRow> rows;
-    if (!isOn())
-        return rows;
-    // The export reads every answer: a long query, and not the UI's.
-    const WithoutStepBound unbounded(db);
-    sqlite::Statement all(db, "SELECT a.lesson, r.missed_only, a.answered, a.present, a.past, a.participle, "
-                              "a.typed_present, a.typed_past, a.typed_participle, a.correct "
-                              "FROM answers a JOIN runs r ON r.id = a.run ORDER BY a.id");
-    while (all.next())
-        rows.append({int(all.integer(0)), all.integer(1) ? RunKind::MissedVerbs : RunKind::WholeLesson,
-                     all.text(2), {all.text(3), all.text(4), all.text(5)},
-                     {all.text(6), all.text(7), all.text(8)}, all.integer(9) != 0});
+    forEachAnswer([&rows](const AnswerRow &row) {
+        rows.append(row);
+        return true;
+    });
     return rows;
 }
 
@@ -434,6 +427,8 @@ bool RecordBook::forEachAnswer(const std::function<bool(const AnswerRow &)> &tak
 {
     if (!isOn())
         return false;
+    // The export reads every answer: a long query, and not the UI's.
+    const WithoutStepBound unbounded(db);
     sqlite::Statement all(db, "SELECT a.lesson, r.missed_only, a.answered, a.present, a.past, a.participle, "
                               "a.typed_present, a.typed_past, a.typed_participle, a.correct "
                               "FROM answers a JOIN runs r ON r.id = a.run ORDER BY a.id");

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sqlite3.h>
+
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -113,6 +115,43 @@ private slots:
         const QByteArray expected = answersCsv(book.allAnswers(), name);
         QVERIFY(expected.size() > 1024 * 1024);
         QVERIFY(fileBytes(path) == expected);
+    }
+
+    // The export reads every answer, far more than any query of the menu or
+    // the test may take: the bound that stops a runaway query of the
+    // windows leaves it whole.
+    void exportLongerThanTheWindowsQueryBound()
+    {
+        {
+            RecordBook book(records);
+            QVERIFY(book.isOn());
+        }
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(records).constData(), &db), SQLITE_OK);
+        // Six answers doubled fourteen times: 98,304 answers in one transaction.
+        const char *twice = "INSERT INTO answers(run, lesson, content, present, past, participle, typed_present, "
+                            "typed_past, typed_participle, correct, answered) SELECT run, lesson, content, present, "
+                            "past, participle, typed_present, typed_past, typed_participle, correct, answered "
+                            "FROM answers";
+        QCOMPARE(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
+        for (int n = 0; n < 14; ++n)
+            QCOMPARE(sqlite3_exec(db, twice, nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+
+        RecordBook book(records);
+        QVERIFY(book.isOn());
+        int exported = 0;
+        QVERIFY(book.forEachAnswer([&exported](const AnswerRow &) {
+            ++exported;
+            return true;
+        }));
+        QCOMPARE(exported, 6 << 14);
+        QVERIFY(book.isOn());
+        const QString path = dir.filePath(u"export.csv"_s);
+        const Run tool = run({u"--csv"_s, path});
+        QCOMPARE(tool.status, 0);
+        QCOMPARE(tool.out, QString::number(6 << 14) + u" answers written to "_s + path + u'\n');
     }
 
     // An existing file is kept unless --force says to replace it.
