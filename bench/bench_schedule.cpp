@@ -94,6 +94,9 @@ public:
     bool answer(int verb, int day, bool learning = false)
     {
         Trace &trace = traces[size_t(verb)];
+        // The drill of a new lesson is the verb's first sight.
+        if (learning)
+            trace.lastSeen = day;
         // Just drilled, a verb is still right only 85 % of the time.
         const double chance = learning ? 0.85 : recall(verb, day);
         const bool right = std::uniform_real_distribution<double>(0.0, 1.0)(random) < chance;
