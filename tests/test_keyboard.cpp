@@ -274,32 +274,46 @@ private slots:
         QTest::addColumn<Kind>("kind");
         QTest::addColumn<QString>("records"); // menu only: "", "none missed", "missed"
         QTest::addColumn<bool>("levels");      // menu only: choose a lesson from the keyboard first
+        QTest::addColumn<int>("answered");     // test only: answers marked wrong first (of 20 verbs when above 3)
         QTest::addColumn<QStringList>("order");
         const QStringList lessons{"Label2(0)", "Label2(1)", "Label2(2)", "Label2(3)",
                                   "Label2(4)", "Label2(5)", "Label2(0)"};
         const QStringList levels{"Command1", "Command2(0)", "Command2(1)", "Command2(2)", "Command1"};
         const QStringList levelsAndMissed{"Command1", "Command2(0)", "Command2(1)", "Command2(2)",
                                           "MissedOnly", "Command1"};
-        QTest::newRow("menu lessons") << Kind::Menu << QString() << false << lessons;
-        QTest::newRow("menu lessons, records") << Kind::Menu << QStringLiteral("missed") << false << lessons;
-        QTest::newRow("menu levels") << Kind::Menu << QString() << true << levels;
-        QTest::newRow("menu levels, nothing missed") << Kind::Menu << QStringLiteral("none missed") << true << levels;
-        QTest::newRow("menu levels, missed verbs") << Kind::Menu << QStringLiteral("missed") << true << levelsAndMissed;
-        QTest::newRow("flash") << Kind::Flash << QString() << false
+        QTest::newRow("menu lessons") << Kind::Menu << QString() << false << 0 << lessons;
+        QTest::newRow("menu lessons, records") << Kind::Menu << QStringLiteral("missed") << false << 0 << lessons;
+        QTest::newRow("menu levels") << Kind::Menu << QString() << true << 0 << levels;
+        QTest::newRow("menu levels, nothing missed") << Kind::Menu << QStringLiteral("none missed") << true << 0 << levels;
+        QTest::newRow("menu levels, missed verbs") << Kind::Menu << QStringLiteral("missed") << true << 0 << levelsAndMissed;
+        QTest::newRow("flash") << Kind::Flash << QString() << false << 0
                                << QStringList{"Option1(0)", "Command1", "Command2", "Option1(0)"};
-        QTest::newRow("practice") << Kind::Practice << QString() << false
+        QTest::newRow("practice") << Kind::Practice << QString() << false << 0
                                   << QStringList{"Picture1", "Picture2", "Command3", "Command4", "Command5",
                                                  "Command1", "Command2", "Text1", "Text2", "Text3", "Picture1"};
-        QTest::newRow("test") << Kind::Test << QString() << false
+        QTest::newRow("test") << Kind::Test << QString() << false << 0
                               << QStringList{"Command1", "Command2", "Command3", "Command4", "Text1",
                                              "Text2", "Text3", "Command6", "Command7", "Command1"};
+        // The controls this program adds come after the window's own: the
+        // answer list's scroll bar once the list can scroll, the review's
+        // button once a run with a mistake is over.
+        QTest::newRow("test, list scrolls") << Kind::Test << QString() << false << 18
+                                            << QStringList{"Text1", "Text2", "Text3", "Command6", "Command7",
+                                                           "answerScroll", "Command1", "Command2", "Command3",
+                                                           "Command4", "Text1"};
+        QTest::newRow("test, finished with mistakes") << Kind::Test << QString() << false << 3
+                                                      << QStringList{"Command5", "reviewAnswers", "Command3",
+                                                                     "Command5"};
     }
     void tabWalksTheFocusOrder()
     {
         QFETCH(Kind, kind);
         QFETCH(QString, records);
         QFETCH(bool, levels);
+        QFETCH(int, answered);
         QFETCH(QStringList, order);
+        if (answered > 3)
+            loadLesson(kMaxWords);
 
         QTemporaryDir recordsDir;
         QVERIFY(recordsDir.isValid());
@@ -322,6 +336,8 @@ private slots:
         } else {
             window = openWindow(kind);
         }
+        for (int i = 0; i < answered; ++i)
+            testsupport::click(window.get(), QStringLiteral("Command1"));
         if (levels) {
             QCOMPARE(QApplication::focusWidget(), control(window.get(), QStringLiteral("Label2(0)")));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);

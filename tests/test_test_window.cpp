@@ -3,6 +3,8 @@
 #include "core/shared_state.h"
 #include "lesson/lesson_file.h"
 #include "lesson/lesson_writer.h"
+#include "records/records.h"
+#include "windows/answer_review.h"
 #include "windows/application.h"
 #include "windows/message_box.h"
 #include "windows/ttest_window.h"
@@ -10,6 +12,7 @@
 
 #include "testsupport.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QInputMethodEvent>
@@ -18,11 +21,14 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <functional>
 #include <memory>
@@ -47,6 +53,23 @@ QList<Verb> numberedVerbs(int count)
 QString soundPath(const QString &soundWord)
 {
     return SoundDir + soundFileName(soundWord);
+}
+
+// One notch of the mouse wheel over `target` (up: towards the first answers).
+void turnWheel(QWidget *target, bool up)
+{
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, up ? 120 : -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheel);
+}
+
+// The forms of a lesson of real verbs, each wrong in a way of its own below.
+QList<Verb> realVerbs()
+{
+    return {{"go", "went", "gone", "行く"},       {"take", "took", "taken", "取る"},
+            {"come", "came", "come", "来る"},     {"eat", "ate", "eaten", "食べる"},
+            {"put", "put", "put", "置く"}};
 }
 
 QList<Call> cueCalls(const QString &cue, bool opens)
@@ -546,6 +569,222 @@ private slots:
         QCOMPARE(program->messages(), QStringList{scoreMessage(50)});
     }
 
+    // 20 verbs: the answers that scrolled out of the list come back with the
+    // wheel (over an entry or between two), and with the scroll bar right of
+    // the list and its keys; the 17 entries keep their places throughout.
+    void longListScrollsBackToTheFirstAnswers()
+    {
+        loadLesson(numberedVerbs(20));
+        auto window = openWindow();
+        auto *scroll = control<QScrollBar>(*window, QStringLiteral("answerScroll"));
+        auto checkShown = [&](int first) {
+            for (int i = 0; i < kListEntries; ++i) {
+                const int question = first + i;
+                QVERIFY(entry(*window, i)->isVisible());
+                QCOMPARE(entry(*window, i)->text(), entryFor(question, question % 2 == 0));
+                QCOMPARE(entry(*window, i)->geometry(), QRect(368, 24 * i, 252, 20));
+            }
+        };
+        for (int row = 1; row <= 17; ++row)
+            answer(*window, row, row % 2 == 0);
+        QVERIFY(!scroll->isVisible());
+        answer(*window, 18, true);
+        answer(*window, 19, false);
+        QVERIFY(scroll->isVisible());
+        QCOMPARE(scroll->maximum(), 2);
+        QCOMPARE(scroll->value(), 2);
+        checkShown(3);
+        QCOMPARE(scroll->accessibleName(), QStringLiteral("答えの一覧"));
+        // A thin bar in the free space right of the list.
+        QCOMPARE(scroll->geometry(), QRect(621, 0, 8, 404));
+        for (QWidget *other : window->centralWidget()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            QVERIFY2(other == scroll || !other->isVisible() || !other->geometry().intersects(scroll->geometry()),
+                     qPrintable(other->objectName()));
+
+        // One notch up goes back to the first answer, and no further.
+        turnWheel(entry(*window, 5), true);
+        QCOMPARE(scroll->value(), 0);
+        checkShown(1);
+        turnWheel(entry(*window, 5), false);
+        QCOMPARE(scroll->value(), std::min(2, QApplication::wheelScrollLines()));
+        turnWheel(entry(*window, 5), false);
+        QCOMPARE(scroll->value(), 2);
+        // Between two entries too; elsewhere in the window the wheel does nothing here.
+        QWidget *area = window->centralWidget();
+        QWheelEvent between(QPointF(400, 22), area->mapToGlobal(QPointF(400, 22)), QPoint(), QPoint(0, 120),
+                            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(area, &between);
+        QCOMPARE(scroll->value(), 0);
+        turnWheel(control(*window, QStringLiteral("Label7")), false);
+        QCOMPARE(scroll->value(), 0);
+
+        // The bar from the keyboard.
+        scroll->setFocus();
+        QTest::keyClick(scroll, Qt::Key_End);
+        QCOMPARE(scroll->value(), 2);
+        QTest::keyClick(scroll, Qt::Key_Up);
+        checkShown(2);
+        QTest::keyClick(scroll, Qt::Key_Home);
+        checkShown(1);
+
+        // The last answer brings the newest back into view while the score
+        // is read; the bar goes with the list.
+        bool newestShownDuringMessage = false;
+        onMessage = [&] {
+            checkShown(4);
+            newestShownDuringMessage = !QTest::currentTestFailed() && scroll->isVisible();
+        };
+        answer(*window, 20, true);
+        QVERIFY(newestShownDuringMessage);
+        QVERIFY(!scroll->isVisible());
+        click(*window, QStringLiteral("Command5"));
+        QVERIFY(!scroll->isVisible());
+        QCOMPARE(scroll->maximum(), 0);
+    }
+
+    // After the score, 間違えた答えを見る opens the review: exactly the wrong
+    // answers of the run in the order asked, what was typed beside the right
+    // forms, each wrong form marked and its kind named, and a speaker for
+    // every right form. A restart forgets the run, and a run without a
+    // mistake has no review.
+    void reviewListsTheWrongAnswersOfTheRun()
+    {
+        loadLesson(realVerbs());
+        for (const Verb &verb : realVerbs())
+            for (int k = Present; k <= Participle; ++k)
+                testsupport::writeSoundFile(verb[k] + QStringLiteral(".mp3"));
+        auto window = openWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        // What the learner types for each verb, and the kinds named for it.
+        const QHash<QString, QStringList> typedFor{
+            {"take", {"take", "taked", "taken"}}, {"come", {"", "", ""}}, {"put", {"Put", "put ", "put"}}};
+        const QHash<QString, QStringList> kindsFor{
+            {"take", {"", "規則変化にしてしまった", ""}},
+            {"come", {"空欄", "空欄", "空欄"}},
+            {"put", {"大文字と小文字のまちがい", "よけいな空白", ""}}};
+        QList<int> wrongRows;
+        for (int row = 1; row <= 5; ++row) {
+            const QString present = WordTable(Present, row);
+            if (typedFor.contains(present)) {
+                const QStringList typed = typedFor[present];
+                fillBoxes(*window, typed[0], typed[1], typed[2]);
+                wrongRows.append(row);
+                click(*window, QStringLiteral("Command1"));
+            } else {
+                answer(*window, row, true);
+            }
+        }
+        QCOMPARE(program->messages(), QStringList{scoreMessage(40)});
+
+        auto *button = control<QPushButton>(*window, QStringLiteral("reviewAnswers"));
+        QVERIFY(button->isVisible());
+        QCOMPARE(button->text(), QStringLiteral("間違えた答えを見る"));
+        QCOMPARE(QApplication::focusWidget(), control(*window, QStringLiteral("Command5")));
+        for (QWidget *other : window->centralWidget()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            QVERIFY2(other == button || !other->isVisible() || !other->geometry().intersects(button->geometry()),
+                     qPrintable(other->objectName()));
+
+        click(*window, QStringLiteral("reviewAnswers"));
+        auto *review = window->findChild<AnswerReview *>();
+        QVERIFY(review);
+        QTRY_VERIFY(review->isVisible());
+        QVERIFY(review->isModal());
+        QCOMPARE(review->parentWidget(), window.get());
+        QCOMPARE(review->findChildren<QLabel *>(QRegularExpression(QStringLiteral("^gloss"))).size(), 3);
+        for (int r = 0; r < wrongRows.size(); ++r) {
+            const int row = wrongRows[r];
+            const QString present = WordTable(Present, row);
+            QCOMPARE(testsupport::control<QLabel>(review, QStringLiteral("gloss(%1)").arg(r))->text(),
+                     QStringLiteral(" %1) %2").arg(row).arg(WordTable(Gloss, row)));
+            for (int k = Present; k <= Participle; ++k) {
+                const QString cell = QStringLiteral("(%1,%2)").arg(r).arg(k);
+                const QString kind = kindsFor[present][k];
+                const QString typed = shownTyped(typedFor[present][k]);
+                QCOMPARE(testsupport::control<QLabel>(review, QStringLiteral("typed") + cell)->text(),
+                         kind.isEmpty() ? typed : QStringLiteral("\u00D7 ") + typed);
+                QCOMPARE(testsupport::control<QLabel>(review, QStringLiteral("right") + cell)->text(),
+                         WordTable(WordColumn(k), row));
+                auto *kindLabel = review->findChild<QLabel *>(QStringLiteral("kind") + cell);
+                QCOMPARE(kindLabel ? kindLabel->text() : QString(), kind);
+            }
+        }
+
+        // Tab reaches every speaker, each named with its word, then 閉じる.
+        QStringList expectedWalk, walked;
+        for (int r = 0; r < 3; ++r)
+            for (int k = 0; k < 3; ++k)
+                expectedWalk << QStringLiteral("speaker(%1,%2)").arg(r).arg(k);
+        expectedWalk << QStringLiteral("closeReview") << expectedWalk.first();
+        QTRY_COMPARE(QApplication::focusWidget(), testsupport::control(review, expectedWalk.first()));
+        for (int i = 0; i < expectedWalk.size(); ++i) {
+            QWidget *focused = QApplication::focusWidget();
+            walked << focused->objectName();
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(focused);
+            QVERIFY2(accessible && !accessible->text(QAccessible::Name).isEmpty(), qPrintable(focused->objectName()));
+            QTest::keyClick(focused, Qt::Key_Tab);
+        }
+        QCOMPARE(walked, expectedWalk);
+        QCOMPARE(testsupport::control(review, QStringLiteral("speaker(2,0)"))->accessibleName(),
+                 QStringLiteral("発音 ") + WordTable(Present, wrongRows[2]));
+
+        // Each speaker says its right form as the test's own buttons do.
+        audio::CallRecorder recorder;
+        QTest::mouseClick(testsupport::control<QPushButton>(review, QStringLiteral("speaker(0,1)")), Qt::LeftButton);
+        QCOMPARE(recorder.calls(),
+                 (QList<Call>{{Call::Open, soundPath(WordTable(Past, wrongRows[0]) + QStringLiteral(".mp3")), 1},
+                              {Call::Play, {}, 0}}));
+
+        // Closed like a message box: back to the finished test.
+        QTest::keyClick(testsupport::control(review, QStringLiteral("closeReview")), Qt::Key_Space);
+        QTRY_VERIFY(!window->findChild<AnswerReview *>());
+        QCOMPARE(window->state(), TTest::State::Finished);
+        QVERIFY(button->isVisible());
+
+        click(*window, QStringLiteral("Command5"));
+        QVERIFY(!button->isVisible());
+        QVERIFY(window->wrongAnswers().isEmpty());
+        for (int row = 1; row <= 5; ++row)
+            answer(*window, row, true);
+        QCOMPARE(program->messages().last(), scoreMessage(100));
+        QCOMPARE(window->state(), TTest::State::Finished);
+        QVERIFY(!button->isVisible());
+        QVERIFY(window->wrongAnswers().isEmpty());
+    }
+
+    // With a record book the review lists exactly the verbs recorded wrong
+    // in this run, with what was recorded as typed; the run before the
+    // restart is in the book but not in the review.
+    void reviewAgreesWithTheRecords()
+    {
+        const QList<Verb> verbs = realVerbs();
+        loadLesson(verbs);
+        RecordBook book(program->besideProgram(QStringLiteral("records.sqlite3")));
+        QVERIFY(book.isOn());
+        TTest window(&book, wholeLesson(LessonFile, verbs));
+        window.show();
+        auto answerRun = [&](const QStringList &wrongVerbs) {
+            for (int row = 1; row <= verbs.size(); ++row) {
+                if (wrongVerbs.contains(WordTable(Present, row)))
+                    fillBoxes(window, WordTable(Present, row), QStringLiteral("x"), WordTable(Participle, row));
+                answer(window, row, !wrongVerbs.contains(WordTable(Present, row)));
+            }
+        };
+        answerRun({QStringLiteral("go"), QStringLiteral("eat")});
+        click(window, QStringLiteral("Command5"));
+        answerRun({QStringLiteral("take"), QStringLiteral("put"), QStringLiteral("come")});
+
+        const QList<AnswerRow> recorded = book.allAnswers();
+        QCOMPARE(recorded.size(), 2 * verbs.size());
+        QSet<QString> recordedWrong, reviewed;
+        for (const AnswerRow &answer : recorded.mid(verbs.size()))
+            if (!answer.correct)
+                recordedWrong.insert(answer.stored.present + u'|' + answer.typed.past);
+        for (const ReviewRow &row : window.wrongAnswers())
+            reviewed.insert(row.forms[Present].right + u'|' + row.forms[Past].typed);
+        QCOMPARE(reviewed, (QSet<QString>{"take|x", "put|x", "come|x"}));
+        QCOMPARE(reviewed, recordedWrong);
+    }
+
     // Not reachable from the menu, which opens no drill without verbs; even so
     // the window finishes at once with a score of 0.
     void lessonWithoutVerbsFinishesAtOnce()
@@ -556,6 +795,7 @@ private slots:
         QCOMPARE(window->state(), TTest::State::Finished);
         QCOMPARE(program->messages(), QStringList{scoreMessage(0)});
         QVERIFY(recorder.calls().isEmpty());
+        QVERIFY(!control(*window, QStringLiteral("reviewAnswers"))->isVisible());
     }
 
     // The score box itself shows the carriage return as a line break, under

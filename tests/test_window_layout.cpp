@@ -215,7 +215,7 @@ QList<Control> testControls()
 {
     QList<Control> controls = {
         {"Label1", true}, {"Label4", true}, {"Text1", true}, {"Text2", true}, {"Text3", true},
-        {"Command1", true}, {"Command5", false},
+        {"Command1", true}, {"Command5", false}, {"answerScroll", false}, {"reviewAnswers", false},
     };
     // No answer yet, so no list entry shows.
     for (int k = 0; k < kListEntries; ++k)

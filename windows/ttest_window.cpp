@@ -10,8 +10,10 @@
 #include "windows/message_box.h"
 #include "windows/window_look.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -43,9 +45,19 @@ QString answerEntry(bool correct, const QString &present, const QString &past,
 
 int questionShownIn(int entry, int answered)
 {
+    return questionShownIn(entry, answered, listScrollRange(answered));
+}
+
+int listScrollRange(int answered)
+{
+    return std::max(0, answered - kListEntries);
+}
+
+int questionShownIn(int entry, int answered, int scrolledPast)
+{
     if (entry < 0 || entry >= kListEntries)
         return 0;
-    const int firstShown = std::max(0, answered - kListEntries) + 1;
+    const int firstShown = std::clamp(scrolledPast, 0, listScrollRange(answered)) + 1;
     const int question = firstShown + entry;
     return question <= answered ? question : 0;
 }
@@ -92,8 +104,15 @@ TTest::TTest(RecordBook *records, const ChosenLesson &lesson, QWidget *parent)
     connect(ui.Command6, &QPushButton::clicked, this, [this] { speakForm(Past, ui.Text2); });
     connect(ui.Command7, &QPushButton::clicked, this, [this] { speakForm(Participle, ui.Text3); });
     connect(ui.Command5, &QPushButton::clicked, this, &TTest::restart);
+    connect(ui.reviewAnswers, &QPushButton::clicked, this, &TTest::openReview);
+    connect(ui.answerScroll, &QScrollBar::valueChanged, this, &TTest::showAnswerList);
     connect(ui.end, &QAction::triggered, this, &TTest::endProgram);
     ui.Text1->installEventFilter(this);
+    // The wheel over the list, its entries or the gaps between them, scrolls
+    // it (a wheel event that a program sends an entry goes no further).
+    ui.centralwidget->installEventFilter(this);
+    for (QLabel *entry : Label6)
+        entry->installEventFilter(this);
 
     // Start-up. The focus is left alone, so it starts on Command1, the first
     // control of the focus order.
@@ -158,6 +177,12 @@ void TTest::MarkAnswer()
     answerEntries.append(answerEntry(correct, WordTable(Present, row), WordTable(Past, row),
                                      WordTable(Participle, row)));
     typedAnswers.append(correct ? QString() : typedAnswerText(typed));
+    runAnswers.append({Verb{WordTable(Present, row), WordTable(Past, row), WordTable(Participle, row),
+                            WordTable(Gloss, row)},
+                       typed});
+    // A new answer brings the list back to the newest.
+    updateListScroll();
+    ui.answerScroll->setValue(ui.answerScroll->maximum());
     showAnswerList();
     ++QuestionNo;
     ui.Text1->clear();
@@ -170,9 +195,11 @@ void TTest::MarkAnswer()
 void TTest::showAnswerList()
 {
     for (int entry = 0; entry < kListEntries; ++entry) {
-        const int question = questionShownIn(entry, int(answerEntries.size()));
-        if (question == 0)
+        const int question = questionShownIn(entry, int(answerEntries.size()), ui.answerScroll->value());
+        if (question == 0) {
+            Label6[entry]->hide();
             continue;
+        }
         Label6[entry]->setText(answerEntries[question - 1]);
         // A wrong entry tells what was typed; in a scrolled list the text
         // moves with its entry.
@@ -180,6 +207,26 @@ void TTest::showAnswerList()
         Label6[entry]->setAccessibleDescription(typedAnswers[question - 1]);
         Label6[entry]->show();
     }
+}
+
+void TTest::updateListScroll()
+{
+    const int range = listScrollRange(int(answerEntries.size()));
+    ui.answerScroll->setRange(0, range);
+    ui.answerScroll->setVisible(range > 0);
+}
+
+QList<ReviewRow> TTest::wrongAnswers() const
+{
+    return testState == State::Finished ? reviewRows(runAnswers) : QList<ReviewRow>{};
+}
+
+void TTest::openReview()
+{
+    // Modal to this window and closed like a message box; it goes with it.
+    auto *review = new AnswerReview(wrongAnswers(), this);
+    review->setAttribute(Qt::WA_DeleteOnClose);
+    review->open();
 }
 
 void TTest::FinishTest()
@@ -197,6 +244,7 @@ void TTest::FinishTest()
     ui.Label4->clear();
     for (QLabel *entry : Label6)
         entry->hide();
+    ui.answerScroll->hide();
     // A second Enter restarts the test rather than leaving it.
     ui.Command5->setFocus();
 }
@@ -207,6 +255,7 @@ void TTest::showRunControls(bool running)
              ui.Text1, ui.Text2, ui.Text3, ui.Command4, ui.Command6, ui.Command7, ui.Command1, ui.Command2})
         control->setVisible(running);
     ui.Command5->setVisible(!running);
+    ui.reviewAnswers->setVisible(!running && !reviewRows(runAnswers).isEmpty());
 }
 
 void TTest::speakForm(WordColumn column, QLineEdit *focusAfter)
@@ -232,8 +281,10 @@ void TTest::restart()
     Score = 0;
     answerEntries.clear();
     typedAnswers.clear();
+    runAnswers.clear();
     for (QLabel *entry : Label6)
         entry->hide();
+    updateListScroll();
     showRunControls(true);
     testState = State::Testing;
     ShuffleWords();
@@ -257,6 +308,21 @@ bool TTest::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ui.Text1 && event->type() == QEvent::KeyPress)
         return handleFirstBoxKey(static_cast<QKeyEvent *>(event));
+    if (event->type() == QEvent::Wheel && ui.answerScroll->isVisible()
+        && (watched == ui.centralwidget || std::ranges::find(Label6, watched) != Label6.end())) {
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        const QRect list = Label6.front()->geometry().united(Label6.back()->geometry())
+                               .united(ui.answerScroll->geometry());
+        const QPoint at = static_cast<QWidget *>(watched)->mapTo(ui.centralwidget, wheel->position().toPoint());
+        if (list.contains(at)) {
+            // Whole notches only, each one as many entries as the desktop scrolls lines.
+            wheelAngle += wheel->angleDelta().y();
+            const int notches = wheelAngle / 120;
+            wheelAngle -= notches * 120;
+            ui.answerScroll->setValue(ui.answerScroll->value() - notches * QApplication::wheelScrollLines());
+            return true;
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

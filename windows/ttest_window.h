@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/shared_state.h"
+#include "windows/answer_review.h"
 #include "windows/chosen_lesson.h"
 #include "ui_ttest.h"
 #include "windows/window_look.h"
@@ -30,6 +31,14 @@ QString answerEntry(bool correct, const QString &present, const QString &past,
 // always the last entry.
 int questionShownIn(int entry, int answered);
 
+// How many answers a list of `answered` can be scrolled past: 0 up to 17
+// answers, then one more for each answer.
+int listScrollRange(int answered);
+
+// The same with the list scrolled so that `scrolledPast` answers lie above
+// its first entry; an offset out of range is taken as the nearest in range.
+int questionShownIn(int entry, int answered, int scrolledPast);
+
 // The score in whole percent, rounded down; 0 for a lesson without verbs.
 int testScore(int correctCount, int wordCount);
 
@@ -52,6 +61,10 @@ public:
 
     State state() const { return testState; }
 
+    // The review of the wrong answers of the finished run (what the button
+    // 間違えた答えを見る opens); empty while a run goes on or when all were right.
+    QList<ReviewRow> wrongAnswers() const;
+
 signals:
     void menuRequested();
     void endRequested();
@@ -65,6 +78,9 @@ private:
     void MarkAnswer();
     void FinishTest();
     void showAnswerList();
+    // The list's scroll bar, shown only when the list is and it can scroll.
+    void updateListScroll();
+    void openReview();
     void startRecordedRun();
     // The boxes and buttons of a run, or the restart button once it is over.
     void showRunControls(bool running);
@@ -88,7 +104,9 @@ private:
     std::int16_t Score = 0;         // percent of the finished run
     QStringList answerEntries;      // every marked answer of this run, in order
     QStringList typedAnswers;       // what was typed for each wrong one (empty when right)
+    QList<RunAnswer> runAnswers;    // every marked answer of this run: the verb and what was typed
     RecordBook *records = nullptr;  // null: nothing is recorded
     ChosenLesson chosen;            // the lesson as the menu chose it, which the runs are recorded under
     qint64 recordedRun = 0;         // this run in the records, 0 when not recorded
+    int wheelAngle = 0;             // wheel turned over the list short of a whole notch
 };

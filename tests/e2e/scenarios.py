@@ -291,6 +291,46 @@ def wrong_answer(verb, kind):
     ][kind % 4]
 
 
+def mistake_kinds(verb, kind):
+    """The kinds of mistake the review names for wrong_answer(verb, kind)."""
+    present, past, participle = verb[:3]
+    if kind % 4 == 0:
+        return ["大文字と小文字のまちがい"]
+    if kind % 4 == 1:
+        return ["よけいな空白"]
+    if kind % 4 == 2:
+        typed = past if past != participle else participle + "s"
+        return ["現在形のまま" if typed == present else "過去形と過去分詞が逆" if typed == past else "つづりのまちがい"]
+    return ["空欄"] * 3
+
+
+KIND_TEXTS = {"空欄", "よけいな空白", "大文字と小文字のまちがい", "現在形のまま", "過去形と過去分詞が逆",
+              "規則変化にしてしまった", "つづりのまちがい", "別の語"}
+
+
+def check_review(session, test, wrong_verbs):
+    """Opens the review of the wrong answers from the keyboard, reads the
+    kinds of mistake it names, and closes it with Escape."""
+    tab_to(session, test, "間違えた答えを見る")
+    session.key("space")
+
+    def review():
+        return next((node for node in session.top_levels()
+                     if role_of(node) == "dialog" and name_of(node) == "間違えた答え"), None)
+
+    dialog = wait_for("the review of the wrong answers", review, 10)
+    glosses = [name_of(n) for n in descendants(dialog) if role_of(n) == "label" and name_of(n).endswith(
+        tuple(f") {verb[3]}" for verb, _ in wrong_verbs))]
+    check_equal(len(glosses), len(wrong_verbs), "the verbs in the review")
+    kinds = sorted(name_of(n) for n in descendants(dialog) if role_of(n) == "label" and name_of(n) in KIND_TEXTS)
+    check_equal(kinds, sorted(k for verb, kind in wrong_verbs for k in mistake_kinds(verb, kind)),
+                "the kinds of mistake in the review")
+    session.screenshot("review")
+    session.key("Escape")
+    wait_for("the review to close", lambda: review() is None, 10)
+    session.focus(test)
+
+
 def test_scenario(session, build_dir):
     verbs = lesson(build_dir, 5)
     count = len(verbs)
@@ -372,6 +412,7 @@ def test_scenario(session, build_dir):
     check_equal(test.text("Label3"), f" {count})", "the question number after the test")
     session.screenshot("finished")
     check_sound_device(session)
+    check_review(session, test, [(asked[n - 1], wrong_questions.index(n)) for n in wrong_questions])
 
     # The records: lesson 5 now shows this score and the verbs missed, and
     # the level choice offers exactly those verbs for a test of their own.
