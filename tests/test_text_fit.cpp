@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -392,6 +393,62 @@ private slots:
         setFittingText(record, summaryText(narrow));
         QVERIFY(drawnWhole(record, kRecordPoints));
         QCOMPARE(drawnPointSize(record), kRecordPoints);
+    }
+
+    // The pictures of the README: lesson 3's answer list, "understand
+    // understood understood" whole in it, and a teacher's long verb on the
+    // card. Written where FUKISOKU_SCREENSHOTS names a folder (docs/).
+    void screenshotsOfLongForms()
+    {
+        const QString folder = qEnvironmentVariable("FUKISOKU_SCREENSHOTS");
+        QImage list;
+        QLabel *understand = nullptr;
+        program.reset();
+        TTest *shown = nullptr;
+        program = std::make_unique<testsupport::ProgramUnderTest>([&](QWidget *, const QString &) {
+            list = shown->grab().toImage();
+            for (int i = 0; i < kListEntries; ++i) {
+                auto *entry = control<QLabel>(shown, u"Label6(%1)"_s.arg(i));
+                if (entry->isVisible() && entry->text().contains(u"understand"_s))
+                    understand = entry;
+            }
+            bool whole = false;
+            visibleEntriesDrawnWhole(shown, &whole);
+            QVERIFY(whole);
+        });
+        putInWordTable(builtLesson(3));
+        {
+            TTest test;
+            shown = &test;
+            test.show();
+            QApplication::setActiveWindow(&test);
+            for (int row = 1, questions = WordCount; row <= questions; ++row) {
+                // One wrong answer among them, as a learner would have.
+                if (row != 2)
+                    for (int column : {Present, Past, Participle})
+                        control<QLineEdit>(&test, u"Text%1"_s.arg(column + 1))->setText(WordTable(column, row));
+                QTest::mouseClick(control<QPushButton>(&test, u"Command1"_s), Qt::LeftButton);
+            }
+            QVERIFY(understand);
+            QVERIFY2(understand->text().endsWith(u"understand  understood  understood"_s), qPrintable(understand->text()));
+            QCOMPARE(list.size(), test.size() * test.devicePixelRatio());
+        }
+
+        putInWordTable({{u"misunderstand"_s, u"misunderstood"_s, u"misunderstood"_s, u"～を誤解する"_s}});
+        Flash flash;
+        flash.show();
+        QTest::mouseClick(control<QPushButton>(&flash, u"Command1"_s), Qt::LeftButton);
+        control<QTimer>(&flash, u"Timer1"_s)->stop();
+        auto *card = control<QLabel>(&flash, u"Label1"_s);
+        QVERIFY(drawnPointSize(card) < kCardPoints);
+        QVERIFY(drawnWhole(card, kCardPoints));
+        const QImage cardImage = flash.grab().toImage();
+        QVERIFY(!cardImage.isNull());
+
+        if (folder.isEmpty())
+            return;
+        QVERIFY(list.save(folder + u"/test-long-rows.png"_s));
+        QVERIFY(cardImage.save(folder + u"/flash-long-verb.png"_s));
     }
 };
 
