@@ -2,6 +2,7 @@
 #include "records/records.h"
 #include "windows/application.h"
 #include "windows/font_configuration.h"
+#include "windows/japanese_font.h"
 #include "windows/window_switcher.h"
 
 #include <QApplication>
@@ -17,6 +18,10 @@ int main(int argc, char *argv[])
     WindowSwitcher switcher(&records, &fonts);  // waits for the fonts before the menu
     QObject::connect(&switcher, &WindowSwitcher::ended, &app, &QCoreApplication::quit);
     switcher.showMenu();
+    // Once the menu is up (the fonts read by then): a machine without a
+    // Japanese font is told what to install, and the program goes on.
+    QMetaObject::invokeMethod(
+        &switcher, [&switcher] { warnWithoutJapaneseFont(switcher.currentWindow()); }, Qt::QueuedConnection);
     const int status = app.exec();
     // However the program ends (終了, a window's frame), the event loop ends
     // first; the sound device, kept open across every return to the menu,

@@ -44,6 +44,9 @@ QString formFault(const QString &form)
             return QStringLiteral("\"%1\" holds %2; a form is English letters, with an apostrophe or "
                                   "hyphen at most").arg(form, named(ch));
     }
+    if (form.size() > kMaxFormLetters)
+        return QStringLiteral("\"%1\" has %2 letters; a form has at most %3, so that it reads on the "
+                              "flash card").arg(form).arg(form.size()).arg(kMaxFormLetters);
     return QString();
 }
 

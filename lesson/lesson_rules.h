@@ -15,12 +15,21 @@
 //
 // - 1 to 20 verbs (the program's own lessons keep to 15 to 17 besides);
 // - each form ASCII letters, an apostrophe or hyphen allowed, with no space
-//   and no digit: a learner must be able to type it exactly;
+//   and no digit: a learner must be able to type it exactly; and at most
+//   kMaxFormLetters of them;
 // - no present form twice;
 // - a meaning of 1 to 11 JIS X 0208 characters, so that it fits the windows
 //   and reads back from the lesson file as it was written.
 
 constexpr int kMaxGlossLength = 11;
+
+// The longest form a lesson may hold, counted in characters so that it is the
+// same everywhere whatever fonts a machine has. A form too wide for a window
+// is drawn smaller there (windows/text_fit.h); this bound keeps it readable
+// on the flash card, the largest text: an average lowercase letter is about
+// 31.8 px wide in the card's bold 45 pt (half its 90 pt), so 18 letters take
+// about 572 px of the card's 634, and "misunderstanding" (16) about 513 px.
+constexpr int kMaxFormLetters = 18;
 
 // How a fault names the place of a cell: `verb` counts from 0, `column` is
 // a WordColumn. A spreadsheet says "row 3, column B", a source "fv1.txt:9".

@@ -178,9 +178,13 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
         QCOMPARE(menu.screen(), FileDlg1::Screen::LevelChoice);
         QCOMPARE(LessonFile, u"fv3"_s);
-        QCOMPARE(QApplication::focusWidget(), control(&menu, u"Command1"_s));
+        // The keyboard is on the first drill, so that a second key opens it.
+        QCOMPARE(QApplication::focusWidget(), control(&menu, u"Command2(0)"_s));
 
-        // Back to the lessons: the keyboard is on the first lesson again.
+        // Back to the lessons (Shift+Tab reaches the back button): the
+        // keyboard is on the first lesson again.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), control(&menu, u"Command1"_s));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QCOMPARE(menu.screen(), FileDlg1::Screen::LessonList);
         QCOMPARE(QApplication::focusWidget(), control(&menu, u"Label2(0)"_s));

@@ -267,8 +267,9 @@ private slots:
 
     // Tab walks each window's controls in the window's focus order, from the
     // control that has the focus when the screen opens, and round again. On
-    // the menu's level choice the records' check box follows the level
-    // buttons while it can be ticked.
+    // the menu's level choice (reached from the keyboard, so the first drill
+    // has the focus) the records' check box follows the level buttons while
+    // it can be ticked.
     void tabWalksTheFocusOrder_data()
     {
         QTest::addColumn<Kind>("kind");
@@ -278,9 +279,9 @@ private slots:
         QTest::addColumn<QStringList>("order");
         const QStringList lessons{"Label2(0)", "Label2(1)", "Label2(2)", "Label2(3)",
                                   "Label2(4)", "Label2(5)", "Label2(0)"};
-        const QStringList levels{"Command1", "Command2(0)", "Command2(1)", "Command2(2)", "Command1"};
-        const QStringList levelsAndMissed{"Command1", "Command2(0)", "Command2(1)", "Command2(2)",
-                                          "MissedOnly", "Command1"};
+        const QStringList levels{"Command2(0)", "Command2(1)", "Command2(2)", "Command1", "Command2(0)"};
+        const QStringList levelsAndMissed{"Command2(0)", "Command2(1)", "Command2(2)", "MissedOnly",
+                                          "Command1", "Command2(0)"};
         QTest::newRow("menu lessons") << Kind::Menu << QString() << false << 0 << lessons;
         QTest::newRow("menu lessons, records") << Kind::Menu << QStringLiteral("missed") << false << 0 << lessons;
         QTest::newRow("menu levels") << Kind::Menu << QString() << true << 0 << levels;
@@ -351,6 +352,46 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
         QCOMPARE(visited, order);
+    }
+
+    // A lesson chosen from the keyboard hands the focus to the first drill,
+    // so that a second Enter opens the flash cards rather than going back to
+    // the lessons; one chosen with the mouse leaves the focus where the
+    // window puts it.
+    void choosingALessonFocusesTheFirstDrill_data()
+    {
+        QTest::addColumn<int>("key");  // 0: the mouse
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("Space") << int(Qt::Key_Space) << Qt::KeyboardModifiers() << QStringLiteral("Command2(0)");
+        QTest::newRow("Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << QStringLiteral("Command2(0)");
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                                      << QStringLiteral("Command2(0)");
+        QTest::newRow("mouse") << 0 << Qt::KeyboardModifiers() << QStringLiteral("Command1");
+    }
+    void choosingALessonFocusesTheFirstDrill()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QString, focused);
+        const auto window = openWindow(Kind::Menu);
+        auto *menu = static_cast<FileDlg1 *>(window.get());
+        QWidget *lesson = control(menu, QStringLiteral("Label2(0)"));
+        lesson->setFocus(Qt::TabFocusReason);
+        if (key)
+            QTest::keyClick(lesson, Qt::Key(key), modifiers);
+        else
+            QTest::mouseClick(lesson, Qt::LeftButton);
+        QCOMPARE(menu->screen(), FileDlg1::Screen::LevelChoice);
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), focused);
+        if (!key)
+            return;
+        // The second Enter opens the flash cards.
+        QSignalSpy drills(menu, &FileDlg1::drillChosen);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(drills.count(), 1);
+        QCOMPARE(drills[0][0].toInt(), 0);
     }
 
     // The answer boxes of the practice and the test take no input method.

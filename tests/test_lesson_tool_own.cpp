@@ -394,6 +394,9 @@ private slots:
         QTest::newRow("a digit") << u"go,went,g0ne,行く\n"_s.toUtf8()
                                  << u"row 1, column C (past participle)"_s;
         QTest::newRow("21 verbs") << QByteArray("a,b,c,\xE8\xA1\x8C\n").repeated(21) << u"21 verbs"_s;
+        QTest::newRow("a form of 19 letters")
+            << u"go,went,gone,行く\nsee,saw,misunderstandingsly,見る\n"_s.toUtf8()
+            << u"row 2, column C (past participle): \"misunderstandingsly\" has 19 letters"_s;
     }
 
     void faultyImportWritesNothing()

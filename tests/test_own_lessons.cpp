@@ -129,6 +129,9 @@ private slots:
             << u"present,presented,presented,贈る\nweave,wove,woven,～を織る\n"_s.toUtf8() << u"UTF-8"_s << false
             << u"present/presented/presented/贈る|weave/wove/woven/～を織る"_s;
         QTest::newRow("20 verbs") << rows(20) << u"UTF-8"_s << false << QString();
+        QTest::newRow("forms of 18 letters")
+            << u"misunderstandingly,quickbrownfoxjumps,O'Neil-izing-again,試す\n"_s.toUtf8() << u"UTF-8"_s << false
+            << u"misunderstandingly/quickbrownfoxjumps/O'Neil-izing-again/試す"_s;
     }
 
     void importedTable()
@@ -174,6 +177,9 @@ private slots:
         QTest::newRow("a digit")
             << u"go,went,g0ne,行く\n"_s.toUtf8()
             << QStringList{u"row 1, column C (past participle): \"g0ne\" holds the digit \"0\""_s};
+        QTest::newRow("a form of 19 letters")
+            << u"go,went,gone,行く\nmisunderstandingly,misunderstandingsly,misunderstood,誤解する\n"_s.toUtf8()
+            << QStringList{u"row 2, column B (past form): \"misunderstandingsly\" has 19 letters; a form has at most 18"_s};
         QTest::newRow("a verb twice, header counted as a row")
             << u"現在形\t過去形\t過去分詞\t意味\ngo\twent\tgone\t行く\nsee\tsaw\tseen\t見る\ngo\twent\tgone\t去る\n"_s.toUtf8()
             << QStringList{u"row 4, column A (present form): \"go\" is already the verb at row 2, column A"_s};

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 namespace {
 
@@ -98,7 +99,10 @@ void ClickableLabel::mouseReleaseEvent(QMouseEvent *event)
 void ClickableLabel::keyPressEvent(QKeyEvent *event)
 {
     if (pressesButton(event->key(), event->modifiers()) && !event->isAutoRepeat()) {
+        const QPointer<ClickableLabel> alive(this);
         click();
+        if (alive)
+            emit clickedWithKey();
         return;
     }
     QLabel::keyPressEvent(event);

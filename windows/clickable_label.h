@@ -25,6 +25,9 @@ public:
 
 signals:
     void clicked();
+    // After clicked(), when the click came from Space or Enter: a window may
+    // then move the focus on, where a mouse user would not want it moved.
+    void clickedWithKey();
 
 protected:
     bool event(QEvent *event) override;

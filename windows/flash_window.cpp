@@ -6,6 +6,7 @@
 #include "core/shuffle.h"
 #include "windows/control_array.h"
 #include "windows/keyboard.h"
+#include "windows/text_fit.h"
 #include "windows/window_look.h"
 
 #include <QLayout>
@@ -132,7 +133,7 @@ void Flash::ShowVerb()
 void Flash::ShowAndSpeak()
 {
     const QString form = WordTable(FormIndex, VerbIndex);
-    ui.Label1->setText(form);
+    setFittingText(ui.Label1, form);
     SpeakWord(spokenWord(form, FormIndex));
 }
 

@@ -8,6 +8,7 @@
 #include "windows/control_array.h"
 #include "windows/keyboard.h"
 #include "windows/message_box.h"
+#include "windows/text_fit.h"
 #include "windows/window_look.h"
 
 #include <QLayout>
@@ -35,6 +36,10 @@ FileDlg1::FileDlg1(RecordBook *records, QWidget *parent)
 
     for (int i = 0; i < int(Label2.size()); ++i)
         connect(Label2[i], &ClickableLabel::clicked, this, [this, i] { chooseLesson(i); });
+    // A lesson chosen from the keyboard hides its label; the focus goes on to
+    // the first drill, so that a second Enter opens it rather than going back.
+    for (ClickableLabel *label : Label2)
+        connect(label, &ClickableLabel::clickedWithKey, this, &FileDlg1::focusFirstDrill);
     for (int i = 0; i < int(Command2.size()); ++i)
         connect(Command2[i], &QPushButton::clicked, this, [this, i] { openDrill(i); });
     connect(ui.Command1, &QPushButton::clicked, this, &FileDlg1::backToLessonList);
@@ -72,7 +77,7 @@ void FileDlg1::showLessonRecords()
             if (parsed.outcome != ParsedLesson::Failed)
                 text = summaryText(records->summary(number, lessonDigest(parsed.verbs)));
         }
-        Record[i]->setText(text);
+        setFittingText(Record[i], text);
         Record[i]->setAccessibleName(text.isEmpty() ? QString() : Label2[i]->text().trimmed() + QStringLiteral("の記録：") + text);
     }
 }
@@ -151,6 +156,12 @@ void FileDlg1::setMissedOnly(bool missedOnly)
             WordTable(column, int(row) + 1) = missed[row][column];
     WordCount = int(missed.size());
     chosen.missedVerbsOnly = true;
+}
+
+void FileDlg1::focusFirstDrill()
+{
+    if (shown == Screen::LevelChoice)
+        Command2[0]->setFocus(Qt::TabFocusReason);
 }
 
 void FileDlg1::backToLessonList()

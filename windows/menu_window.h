@@ -60,6 +60,7 @@ signals:
 private:
     void chooseLesson(int label);
     void backToLessonList();
+    void focusFirstDrill();
     void openDrill(int level);
     void endProgram();
     void showScreen(Screen screen);

@@ -6,6 +6,7 @@
 #include "windows/control_array.h"
 #include "windows/keyboard.h"
 #include "windows/message_box.h"
+#include "windows/text_fit.h"
 #include "windows/window_look.h"
 
 #include <algorithm>
@@ -88,7 +89,7 @@ void TStudy::ShowCurrentVerb()
     showList();
     ui.Label3->setText(verbNumberText(r));
     ui.Label6->setText(WordTable(Gloss, r));
-    ui.Label4->setText(modelLine(WordTable, r));
+    setFittingText(ui.Label4, modelLine(WordTable, r));
     ClearInputs();
 }
 
@@ -98,7 +99,7 @@ void TStudy::showList()
     for (int k = 0; k < kPracticeListEntries; ++k) {
         if (verbs[k] == 0)
             continue;
-        Label7[k]->setText(modelLine(WordTable, verbs[k]));
+        setFittingText(Label7[k], modelLine(WordTable, verbs[k]));
         Label7[k]->show();
     }
 }

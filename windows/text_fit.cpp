@@ -5,10 +5,14 @@
 #include <QLabel>
 #include <QStringList>
 
+#include <cmath>
+
 namespace {
 
-// Where a label keeps the style sheet it was laid out with.
+// Where a label keeps the style sheet it was laid out with, and the point
+// size that sheet gives it.
 constexpr char kOwnStyleSheet[] = "fukisokuOwnStyleSheet";
+constexpr char kOwnPointSize[] = "fukisokuOwnPointSize";
 
 qreal widestLine(const QFont &font, const QString &text)
 {
@@ -26,6 +30,13 @@ qreal textWidthOf(QLabel *label)
     return label->contentsRect().width() - margins;
 }
 
+// The style sheet writes sizes with two decimals; rounding down keeps a size
+// that fits fitting once written.
+qreal writableSize(qreal size)
+{
+    return std::floor(size * 100) / 100;
+}
+
 }  // namespace
 
 qreal fittingPointSize(const QFont &font, const QString &text, qreal width, qreal minimumPointSize)
@@ -37,30 +48,38 @@ qreal fittingPointSize(const QFont &font, const QString &text, qreal width, qrea
     // Widths grow about in step with the size; hinting makes small steps
     // uneven, so the first guess is checked and lowered until it fits.
     QFont smaller = font;
-    qreal size = qMax(minimumPointSize, ownSize * width / ownWidth);
+    qreal size = qMax(minimumPointSize, writableSize(ownSize * width / ownWidth));
     for (;;) {
         smaller.setPointSizeF(size);
         if (widestLine(smaller, text) <= width || size <= minimumPointSize)
             return size;
-        size = qMax(minimumPointSize, size * 0.98);
+        size = qMax(minimumPointSize, writableSize(size * 0.98));
     }
 }
 
 void setFittingText(QLabel *label, const QString &text)
 {
-    QVariant own = label->property(kOwnStyleSheet);
-    if (!own.isValid()) {
-        own = label->styleSheet();
-        label->setProperty(kOwnStyleSheet, own);
+    if (!label->property(kOwnStyleSheet).isValid()) {
+        label->ensurePolished();
+        label->setProperty(kOwnStyleSheet, label->styleSheet());
+        label->setProperty(kOwnPointSize, label->font().pointSizeF());
     }
-    const QString ownStyleSheet = own.toString();
-    if (label->styleSheet() != ownStyleSheet)
-        label->setStyleSheet(ownStyleSheet);
-    label->ensurePolished();
-    const QFont font = label->font();
+    const QString ownStyleSheet = label->property(kOwnStyleSheet).toString();
+    const qreal ownSize = label->property(kOwnPointSize).toReal();
+    // Measured at the label's own size whatever it draws at now, so that a
+    // label changes its style sheet (and is polished again) only when the
+    // size it needs changes.
+    QFont font = label->font();
+    font.setPointSizeF(ownSize);
     const qreal size = fittingPointSize(font, text, textWidthOf(label));
-    if (size < font.pointSizeF())
-        label->setStyleSheet(ownStyleSheet + QStringLiteral(" font-size: %1pt;").arg(size, 0, 'f', 2));
+    QString styleSheet = ownStyleSheet;
+    if (size < ownSize) {
+        if (!styleSheet.trimmed().isEmpty() && !styleSheet.trimmed().endsWith(u';'))
+            styleSheet += u';';
+        styleSheet += QStringLiteral(" font-size: %1pt;").arg(size, 0, 'f', 2);
+    }
+    if (label->styleSheet() != styleSheet)
+        label->setStyleSheet(styleSheet);
     label->setText(text);
 }
 

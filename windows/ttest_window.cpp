@@ -8,6 +8,7 @@
 #include "windows/control_array.h"
 #include "windows/keyboard.h"
 #include "windows/message_box.h"
+#include "windows/text_fit.h"
 #include "windows/window_look.h"
 
 #include <QApplication>
@@ -200,7 +201,7 @@ void TTest::showAnswerList()
             Label6[entry]->hide();
             continue;
         }
-        Label6[entry]->setText(answerEntries[question - 1]);
+        setFittingText(Label6[entry], answerEntries[question - 1]);
         // A wrong entry tells what was typed; in a scrolled list the text
         // moves with its entry.
         Label6[entry]->setToolTip(typedAnswers[question - 1]);
