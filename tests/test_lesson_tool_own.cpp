@@ -42,6 +42,19 @@ struct Run {
     int questions = 0;  // answers read (in-process only)
 };
 
+// What a started process gave, with no standard input, once it has ended.
+Run finished(QProcess &process)
+{
+    process.closeWriteChannel();
+    Run run;
+    if (!process.waitForFinished(120000))
+        return run;
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
 // Who runs a command in-process: whether the input and the output are a
 // terminal, and what is typed at each question.
 struct Terminal {
@@ -219,14 +232,7 @@ class TestLessonToolOwn : public QObject
             process.start(u"setpriv"_s, kAsOrdinaryUser + QStringList{toolPath()} + arguments);
         else
             process.start(toolPath(), arguments);
-        process.closeWriteChannel();
-        Run run;
-        if (!process.waitForFinished(120000))
-            return run;
-        run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.out = QString::fromUtf8(process.readAllStandardOutput());
-        run.err = QString::fromUtf8(process.readAllStandardError());
-        return run;
+        return finished(process);
     }
 
     // The same command in-process: its function, with strings for the terminal.
@@ -340,14 +346,7 @@ class TestLessonToolOwn : public QObject
         process.setProcessEnvironment(environment);
         process.start(u"unshare"_s, {u"-m"_s, u"--propagation"_s, u"private"_s, u"sh"_s, u"-c"_s,
                                      u"set -e\nmount -t tmpfs -o mode=0755 tmpfs /usr/local/share\n"_s + script});
-        process.closeWriteChannel();
-        Run run;
-        if (!process.waitForFinished(120000))
-            return run;
-        run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.out = QString::fromUtf8(process.readAllStandardOutput());
-        run.err = QString::fromUtf8(process.readAllStandardError());
-        return run;
+        return finished(process);
     }
 
 private slots:
