@@ -25,10 +25,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <csignal>
 #include <functional>
 #include <memory>
-#include <sys/resource.h>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using testsupport::click;
@@ -429,22 +428,19 @@ private slots:
         const int answersBefore = int(book.allAnswers().size());
 
         sqlite::Connection other;
-        rlimit oldLimit{};
+        std::optional<testsupport::FileSizeLimit> fullDisk;
         if (diskFull) {
             // No file of this process grows past the size the write-ahead
             // log has now, where the next answers would go.
-            std::signal(SIGXFSZ, SIG_IGN);
-            QCOMPARE(getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
-            rlimit full = oldLimit;
-            full.rlim_cur = rlim_t(QFileInfo(recordsPath + u"-wal"_s).size());
-            QCOMPARE(setrlimit(RLIMIT_FSIZE, &full), 0);
+            fullDisk.emplace(QFileInfo(recordsPath + u"-wal"_s).size());
+            QVERIFY(fullDisk->isSet());
         } else {
             QVERIFY(other.open(recordsPath, 100));
             QVERIFY(other.exec("BEGIN IMMEDIATE"));
         }
         takeTest(switcher, {u"come"_s});
         if (diskFull)
-            setrlimit(RLIMIT_FSIZE, &oldLimit);
+            fullDisk.reset();
         else
             QVERIFY(other.exec("ROLLBACK"));
         QCOMPARE(program->messages(), QStringList{scoreMessage(66)});

@@ -1,6 +1,8 @@
 // The one way files are written: whole or not at all, never through a link,
 // never over what is not a regular file.
 
+#include "testsupport.h"
+
 #include "core/safe_write.h"
 
 #include <QDir>
@@ -9,8 +11,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -227,15 +227,12 @@ void TestSafeWrite::fullDiskLeavesTheOldFile()
     QTemporaryDir root;
     const QString path = root.filePath(QStringLiteral("records.csv"));
     writePlain(path, "earlier export");
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit oldLimit;
-    QVERIFY(::getrlimit(RLIMIT_FSIZE, &oldLimit) == 0);
-    struct rlimit limit = oldLimit;
-    limit.rlim_cur = 4096;
-    QVERIFY(::setrlimit(RLIMIT_FSIZE, &limit) == 0);
-    const QString problem = writeFileSafely(path, QByteArray(100000, 'x'));
-    ::setrlimit(RLIMIT_FSIZE, &oldLimit);
-    std::signal(SIGXFSZ, oldHandler);
+    QString problem;
+    {
+        const testsupport::FileSizeLimit fullDisk(4096);
+        QVERIFY(fullDisk.isSet());
+        problem = writeFileSafely(path, QByteArray(100000, 'x'));
+    }
 
     QVERIFY2(problem.startsWith(path + QStringLiteral(": ")), qPrintable(problem));
     QVERIFY2(problem.contains(QStringLiteral("left as it was")), qPrintable(problem));

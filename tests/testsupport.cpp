@@ -18,6 +18,8 @@
 #include <cstring>
 #include <iterator>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -323,6 +325,28 @@ void click(const QWidget *window, const QString &name)
 void writeSoundFile(const QString &soundWord)
 {
     writeFile(SoundDir + soundFileName(soundWord), toneMp3());
+}
+
+FileSizeLimit::FileSizeLimit(qint64 bytes)
+{
+    oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return;
+    oldSoftLimit = qint64(limit.rlim_cur);
+    limit.rlim_cur = rlim_t(bytes);
+    set = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    if (set) {
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = rlim_t(oldSoftLimit);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    std::signal(SIGXFSZ, oldHandler);
 }
 
 } // namespace testsupport

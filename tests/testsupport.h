@@ -92,6 +92,25 @@ void writeLongMp3(const QString &path, int seconds);
 void resetPeakMemory();
 qint64 peakMemory();
 
+// While it lives, no file this process writes grows past `bytes`: a write
+// beyond fails (EFBIG) as on a full disk, and SIGXFSZ is ignored so that it
+// does not end the test. Both are put back when it ends.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qint64 bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+    bool isSet() const { return set; }
+
+private:
+    qint64 oldSoftLimit = 0;
+    void (*oldHandler)(int) = nullptr;
+    bool set = false;
+};
+
 // Stops the test program with a message naming `step` when the scope it
 // guards has not ended within `seconds`: a read that waits on a pipe or never
 // ends would otherwise hold the test until ctest kills it, without a word.
