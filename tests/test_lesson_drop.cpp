@@ -465,18 +465,21 @@ private slots:
         QWidget *three = lessonLabel(*menu, 2);
         QContextMenuEvent onThree(QContextMenuEvent::Mouse, three->rect().center(), three->mapToGlobal(three->rect().center()));
         QApplication::sendEvent(three, &onThree);
-        QVERIFY(!three->findChild<QMenu *>());
+        const auto shownEntries = [&]() -> QMenu * {
+            // A menu closed before is deleted later: the open one is the shown one.
+            for (QMenu *entries : menu->findChildren<QMenu *>())
+                if (entries->isVisible())
+                    return entries;
+            return nullptr;
+        };
+        QVERIFY(!shownEntries());
 
         const auto openEntries = [&]() -> QMenu * {
             QWidget *four = lessonLabel(*menu, 3);
             QContextMenuEvent onFour(QContextMenuEvent::Mouse, four->rect().center(),
                                      four->mapToGlobal(four->rect().center()));
             QApplication::sendEvent(four, &onFour);
-            // A menu closed before is deleted later: the open one is the shown one.
-            for (QMenu *entries : four->findChildren<QMenu *>())
-                if (entries->isVisible())
-                    return entries;
-            return nullptr;
+            return shownEntries();
         };
         // Answered no, the teacher's lesson stays.
         answer = false;

@@ -228,7 +228,8 @@ void LessonDrop::offerRestore(int label, const QPoint &globalPos)
     // Only a teacher's lesson has one to go back to.
     if (!pathPresent(ownLessonPath(lesson, false)))
         return;
-    auto *entries = new QMenu(labels[label]);
+    // The window's child, not the label's: the label's style sheet would dress it.
+    auto *entries = new QMenu(menu);
     entries->setAttribute(Qt::WA_DeleteOnClose);
     const QAction *restore = entries->addAction(kRestoreEntry);
     connect(restore, &QAction::triggered, this, [this, lesson] { restoreLesson(lesson); }, Qt::QueuedConnection);
