@@ -174,37 +174,20 @@ QStringList wordsOf(const QList<Verb> &verbs)
     return words;
 }
 
-// The words of `verbs` with no file in any MDA folder, without ".mp3".
-QStringList silentWords(const QList<Verb> &verbs)
-{
-    QStringList silent;
-    for (const QString &soundWord : wordsOf(verbs)) {
-        const QFileInfo file(wordSoundLocation(ownDataFolders(), programSoundDir(), soundFileName(soundWord)));
-        if (!file.exists())
-            silent << soundWord.chopped(4);
-    }
-    return silent;
-}
-
 // --- speak ---------------------------------------------------------------------
 
-const QStringList kSpeechPackages = {QStringLiteral("festival"), QStringLiteral("festvox-us-slt-hts"),
-                                     QStringLiteral("sox"), QStringLiteral("libsox-fmt-mp3"),
-                                     QStringLiteral("lame")};
-
-// Makes the files of `words` in `folder`/MDA (the system's when `system`).
-// Returns the exit status.
-int speakWords(const QStringList &words, const QString &folder, bool system, const CommandContext &context)
+// Makes the files of `words` in the MDA of the target folder. Returns the
+// exit status.
+int speakWords(const QStringList &words, bool system, const CommandContext &context)
 {
     QTextStream &out = *context.out;
     QTextStream &err = *context.err;
-    for (const QString &program : {QStringLiteral("festival"), QStringLiteral("sox"), QStringLiteral("lame")}) {
-        if (QStandardPaths::findExecutable(program).isEmpty()) {
-            err << program << " is not installed, so the new words stay silent. Install the voice with\n"
-                << "    sudo apt install " << kSpeechPackages.join(u' ') << '\n'
-                << "and run `fukisoku-lesson speak` again.\n";
-            return 1;
-        }
+    const QStringList missing = missingSpeechPrograms();
+    if (!missing.isEmpty()) {
+        err << missing.first() << " is not installed, so the new words stay silent. Install the voice with\n"
+            << "    sudo apt install " << kSpeechPackages.join(u' ') << '\n'
+            << "and run `fukisoku-lesson speak` again.\n";
+        return 1;
     }
     QStringList speakable;
     for (const QString &word : words) {
@@ -215,42 +198,21 @@ int speakWords(const QStringList &words, const QString &folder, bool system, con
     }
     if (speakable.isEmpty())
         return 1;
-    QTemporaryDir work;
-    if (!work.isValid())
-        return fail(context, QStringLiteral("no temporary folder: %1").arg(work.errorString()));
 
     out << "Speaking " << speakable.size() << " words: " << shown(speakable.join(QStringLiteral(", "))) << '\n';
     out.flush();
     QElapsedTimer timer;
     timer.start();
-    QProcess speech;
-    speech.setProcessChannelMode(QProcess::ForwardedChannels);
-    speech.start(programFolder() + QStringLiteral("/speak-words"), QStringList{work.path()} + speakable);
-    if (!speech.waitForFinished(-1) || speech.exitStatus() != QProcess::NormalExit || speech.exitCode() != 0)
-        return fail(context, QStringLiteral("speak-words failed (%1); the words stay silent")
-                                 .arg(speech.errorString()));
+    const SpokenWords spoken = speakWordsInto(speakable, system);
     const double seconds = double(timer.elapsed()) / 1000.0;
-
-    int stored = 0;
-    for (const QString &word : speakable) {
-        const QString made = work.path() + u'/' + word + QStringLiteral(".mp3");
-        const QString path = folder + QStringLiteral("/MDA/") + soundFileName(word + QStringLiteral(".mp3"));
-        const std::optional<QByteArray> bytes = readRegularFile(made, kMaxSoundBytes);
-        if (!audio::decodeMp3File(QFile::encodeName(made).constData()) || !bytes) {
-            err << "the pronunciation of \"" << shown(word) << "\" did not come out; it stays silent\n";
-            continue;
-        }
-        const QString fault = writeWhole(path, *bytes, system);
-        if (!fault.isEmpty()) {
-            err << fault << '\n';
-            continue;
-        }
-        ++stored;
-    }
-    out << stored << " pronunciations in " << shown(folder) << "/MDA, spoken in "
+    if (!spoken.failure.isEmpty())
+        return fail(context, spoken.failure);
+    for (const QString &problem : spoken.problems)
+        err << problem << '\n';
+    out << spoken.stored.size() << " pronunciations in " << shown(targetFolder(system)) << "/MDA, spoken in "
         << QString::number(seconds, 'f', 1) << " s (" << QString::number(seconds / speakable.size(), 'f', 2)
         << " s a word)\n";
-    return stored == speakable.size() ? 0 : 1;
+    return spoken.stored.size() == speakable.size() ? 0 : 1;
 }
 
 int speak(const Options &options, const CommandContext &context)
@@ -270,7 +232,7 @@ int speak(const Options &options, const CommandContext &context)
         out << "Every word of lesson " << options.lesson << " has its pronunciation.\n";
         return 0;
     }
-    return speakWords(silent, folder, options.system, context);
+    return speakWords(silent, options.system, context);
 }
 
 // --- import and remove ---------------------------------------------------------------
@@ -286,13 +248,10 @@ bool askYes(const CommandContext &context, const QString &question)
 int remove(const Options &options, const CommandContext &context)
 {
     QTextStream &out = *context.out;
-    const QString folder = targetFolder(options.system);
-    const QString path = lessonFilePath(folder, options.lesson);
-    if (folder.isEmpty() || !pathPresent(path))
-        return fail(context, shown(path) + QStringLiteral(": no lesson ") + QString::number(options.lesson)
-                                 + QStringLiteral(" of your own to remove"));
-    if (!QFile::remove(path))
-        return fail(context, shown(path) + QStringLiteral(": cannot remove it"));
+    const QString path = ownLessonPath(options.lesson, options.system);
+    const QString problem = removeOwnLesson(options.lesson, options.system);
+    if (!problem.isEmpty())
+        return fail(context, problem);
     const QString now = lessonInEffect(options.lesson);
     out << "Removed " << shown(path) << ".\nLesson " << options.lesson << " is " << originOf(now) << " again: "
         << shown(now) << '\n'
@@ -314,36 +273,23 @@ int import(const Options &options, const CommandContext &context)
     if (options.words.size() != 1 || (options.speak && options.noSpeak))
         return fail(context, usage);
     const QString source = options.words[0];
-    const QString folder = targetFolder(options.system);
-    if (folder.isEmpty())
+    if (targetFolder(options.system).isEmpty())
         return fail(context, QStringLiteral("there is no system data folder"));
 
-    const std::optional<QByteArray> read = readRegularFile(source, kMaxTableBytes + 1);
-    if (!read)
-        return fail(context, shown(source) + QStringLiteral(": cannot read it as a file; nothing written"));
-    const QByteArray &bytes = *read;
-    if (bytes.size() > kMaxTableBytes)
-        return fail(context, shown(source) + QStringLiteral(": over ") + QString::number(kMaxTableBytes)
-                                 + QStringLiteral(" bytes, far too long for a lesson; nothing written"));
-
-    const LessonTable table = readLessonTable(bytes);
-    if (!table.faults.isEmpty()) {
-        QStringList faults;
-        for (const QString &fault : table.faults)
-            faults << shown(source + QStringLiteral(": ") + fault);
-        for (const QString &fault : shownProblems(faults))
+    const ImportTable read = readImportTable(source);
+    if (!read.problem.isEmpty())
+        return fail(context, read.problem + QStringLiteral("; nothing written"));
+    if (!read.faults.isEmpty()) {
+        for (const QString &fault : shownProblems(read.faults))
             err << fault << '\n';
         err << "Nothing written: lesson " << options.lesson << " stays as it was.\n";
         return 1;
     }
-    const WrittenLesson written = writeLesson(plainLessonText(table.verbs), source);
-    if (!written.error.isEmpty())
-        return fail(context, shown(written.error) + QStringLiteral("\nNothing written."));
-
-    const QString path = lessonFilePath(folder, options.lesson);
-    const QString fault = writeWhole(path, written.bytes, options.system);
-    if (!fault.isEmpty())
-        return fail(context, fault + QStringLiteral("\nNothing written."));
+    const LessonTable &table = read.table;
+    const ImportedLesson written = writeImportedLesson(table.verbs, source, options.lesson, options.system);
+    if (!written.problem.isEmpty())
+        return fail(context, written.problem + QStringLiteral("\nNothing written."));
+    const QString &path = written.path;
 
     QStringList presents;
     for (const Verb &verb : table.verbs)
@@ -375,7 +321,7 @@ int import(const Options &options, const CommandContext &context)
     if (!speakNow)
         return leaveSilent();
     // The lesson is in place whether or not the voice can speak.
-    speakWords(silent, folder, options.system, context);
+    speakWords(silent, options.system, context);
     return 0;
 }
 
@@ -481,6 +427,119 @@ int withOptions(int (*run)(const Options &, const CommandContext &), const QStri
 }
 
 } // namespace
+
+const QStringList kSpeechPackages = {QStringLiteral("festival"), QStringLiteral("festvox-us-slt-hts"),
+                                     QStringLiteral("sox"), QStringLiteral("libsox-fmt-mp3"),
+                                     QStringLiteral("lame")};
+
+ImportTable readImportTable(const QString &source)
+{
+    ImportTable read;
+    const std::optional<QByteArray> bytes = readRegularFile(source, kMaxTableBytes + 1);
+    if (!bytes) {
+        read.problem = shown(source) + QStringLiteral(": cannot read it as a file");
+        return read;
+    }
+    if (bytes->size() > kMaxTableBytes) {
+        read.problem = shown(source) + QStringLiteral(": over ") + QString::number(kMaxTableBytes)
+            + QStringLiteral(" bytes, far too long for a lesson");
+        return read;
+    }
+    read.table = readLessonTable(*bytes);
+    for (const QString &fault : read.table.faults)
+        read.faults << shown(source + QStringLiteral(": ") + fault);
+    return read;
+}
+
+ImportedLesson writeImportedLesson(const QList<Verb> &verbs, const QString &source, int lesson, bool system)
+{
+    const QString folder = targetFolder(system);
+    if (folder.isEmpty())
+        return {{}, QStringLiteral("there is no system data folder")};
+    const WrittenLesson written = writeLesson(plainLessonText(verbs), source);
+    if (!written.error.isEmpty())
+        return {{}, shown(written.error)};
+    const QString path = lessonFilePath(folder, lesson);
+    const QString fault = writeWhole(path, written.bytes, system);
+    if (!fault.isEmpty())
+        return {{}, fault};
+    return {path, {}};
+}
+
+QString ownLessonPath(int lesson, bool system)
+{
+    return lessonFilePath(targetFolder(system), lesson);
+}
+
+QString removeOwnLesson(int lesson, bool system)
+{
+    const QString path = ownLessonPath(lesson, system);
+    if (targetFolder(system).isEmpty() || !pathPresent(path))
+        return shown(path) + QStringLiteral(": no lesson ") + QString::number(lesson)
+            + QStringLiteral(" of your own to remove");
+    if (!QFile::remove(path))
+        return shown(path) + QStringLiteral(": cannot remove it");
+    return {};
+}
+
+QStringList silentWords(const QList<Verb> &verbs)
+{
+    QStringList silent;
+    for (const QString &soundWord : wordsOf(verbs)) {
+        const QFileInfo file(wordSoundLocation(ownDataFolders(), programSoundDir(), soundFileName(soundWord)));
+        if (!file.exists())
+            silent << soundWord.chopped(4);
+    }
+    return silent;
+}
+
+QStringList missingSpeechPrograms()
+{
+    QStringList missing;
+    for (const QString &program : {QStringLiteral("festival"), QStringLiteral("sox"), QStringLiteral("lame")})
+        if (QStandardPaths::findExecutable(program).isEmpty())
+            missing << program;
+    return missing;
+}
+
+SpokenWords speakWordsInto(const QStringList &words, bool system)
+{
+    SpokenWords spoken;
+    const QString folder = targetFolder(system);
+    if (folder.isEmpty()) {
+        spoken.failure = QStringLiteral("there is no system data folder");
+        return spoken;
+    }
+    QTemporaryDir work;
+    if (!work.isValid()) {
+        spoken.failure = QStringLiteral("no temporary folder: %1").arg(work.errorString());
+        return spoken;
+    }
+    QProcess speech;
+    speech.setProcessChannelMode(QProcess::ForwardedChannels);
+    speech.start(programFolder() + QStringLiteral("/speak-words"), QStringList{work.path()} + words);
+    if (!speech.waitForFinished(-1) || speech.exitStatus() != QProcess::NormalExit || speech.exitCode() != 0) {
+        spoken.failure = QStringLiteral("speak-words failed (%1); the words stay silent").arg(speech.errorString());
+        return spoken;
+    }
+    for (const QString &word : words) {
+        const QString made = work.path() + u'/' + word + QStringLiteral(".mp3");
+        const QString path = folder + QStringLiteral("/MDA/") + soundFileName(word + QStringLiteral(".mp3"));
+        const std::optional<QByteArray> bytes = readRegularFile(made, kMaxSoundBytes);
+        if (!audio::decodeMp3File(QFile::encodeName(made).constData()) || !bytes) {
+            spoken.problems << QStringLiteral("the pronunciation of \"") + shown(word)
+                    + QStringLiteral("\" did not come out; it stays silent");
+            continue;
+        }
+        const QString fault = writeWhole(path, *bytes, system);
+        if (!fault.isEmpty()) {
+            spoken.problems << fault;
+            continue;
+        }
+        spoken.stored << word;
+    }
+    return spoken;
+}
 
 int runImportCommand(const QStringList &args, const CommandContext &context)
 {

@@ -7,6 +7,7 @@
 #include "records/records.h"
 #include "windows/control_array.h"
 #include "windows/keyboard.h"
+#include "windows/lesson_drop.h"
 #include "windows/message_box.h"
 #include "windows/text_fit.h"
 #include "windows/window_look.h"
@@ -45,6 +46,12 @@ FileDlg1::FileDlg1(RecordBook *records, QWidget *parent)
     connect(ui.Command1, &QPushButton::clicked, this, &FileDlg1::backToLessonList);
     connect(ui.MissedOnly, &QCheckBox::toggled, this, &FileDlg1::setMissedOnly);
     connect(ui.End, &QAction::triggered, this, &FileDlg1::endProgram);
+    // A teacher drops a spreadsheet on a lesson label, or gives a lesson back.
+    auto *teacherLessons = new LessonDrop(this, Label2);
+    connect(teacherLessons, &LessonDrop::lessonChanged, this, [this] {
+        showLessonRecords();
+        showScreen(shown);
+    });
 
     // Load steps: every appearance of the menu begins a new cycle of the
     // sound component.

@@ -8,7 +8,7 @@ import os
 import subprocess
 import time
 
-from harness import check, log, spoken, wait_for
+from harness import check, descendants, extents, log, name_of, role_of, showing, spoken, wait_for
 from scenarios import (BOXES, LESSON_TITLES, check_equal, check_lesson_list, check_sound_device,
                        end_from, open_drill)
 
@@ -81,5 +81,31 @@ def own_lesson_scenario(session, build_dir):
     menu = session.wait_window("menu")
     check_lesson_list(menu)
     check_sound_device(session)
+    restore_from_context_menu(session, menu, data_home)
     practice = open_drill(session, menu, 2, 1, "practice")
     end_from(session, practice)
+
+
+def showing_node(session, roles, name):
+    """The one showing node of the program with one of `roles` and `name`."""
+    found = [node for top in session.top_levels() for node in [top, *descendants(top)]
+             if role_of(node) in roles and name_of(node) == name and showing(node)]
+    return found[0] if len(found) == 1 else None
+
+
+def restore_from_context_menu(session, menu, data_home):
+    """A right click on lesson 2's label offers 元のレッスンに戻す; after はい
+    the teacher's lesson file is gone and the program's lesson is back."""
+    teachers = os.path.join(data_home, "fukisoku", "Data", "fv2.dat")
+    check(os.path.exists(teachers), "the teacher's lesson 2 is in the data folder")
+    x, y, w, h = extents(menu.control("Label2(1)"))
+    # The menu that pops up is not seen through AT-SPI; it takes the keys that
+    # follow the click, which reach the program after it.
+    session.xdotool("mousemove", "--sync", str(x + w // 2), str(y + h // 2), "click", "3")
+    session.key("Down", "Return")
+    yes = wait_for("the question's はい", lambda: showing_node(session, ("push button",), "はい"), 5)
+    check(showing_node(session, ("label",), "レッスン2を元のレッスンに戻しますか？\n先生のレッスンのファイルは削除されます。")
+          is not None, "the question names lesson 2")
+    session.click(yes)
+    wait_for("the teacher's lesson 2 to be removed", lambda: not os.path.exists(teachers), 5)
+    session.wait_message_closed()
