@@ -171,7 +171,7 @@ QString verbCountFault(qsizetype count)
 {
     if (count >= 1 && count <= kMaxWords)
         return QString();
-    return LessonRules::tr("%n verb(s); a lesson has 1 to %1", nullptr, int(count)).arg(kMaxWords);
+    return LessonRules::tr("%n verbs; a lesson has 1 to %1", nullptr, int(count)).arg(kMaxWords);
 }
 
 QStringList lessonFaults(const QList<Verb> &verbs, const CellPlace &place)

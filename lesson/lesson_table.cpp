@@ -44,9 +44,10 @@ int firstBadCp932Line(const QByteArray &bytes)
 }
 
 // Whether `bytes`, which start with no byte-order mark, are UTF-16 all the
-// same, as some spreadsheets save "Unicode" text: text never holds a NUL,
-// and UTF-16 puts one in every ASCII character, on its high byte. The
-// half (even or odd positions) that holds more of them is the high one.
+// same, as some spreadsheets save "Unicode" text: UTF-16 puts a NUL in every
+// ASCII character (the forms, the separators, the line ends), on its high
+// byte, and a lesson is ASCII for the most part. A stray NUL in UTF-8 or
+// code page 932 text is no such pattern.
 std::optional<QStringConverter::Encoding> unmarkedUtf16(const QByteArray &bytes)
 {
     qsizetype evenNuls = 0;
@@ -54,9 +55,11 @@ std::optional<QStringConverter::Encoding> unmarkedUtf16(const QByteArray &bytes)
     for (qsizetype i = 0; i < bytes.size(); ++i)
         if (bytes[i] == '\0')
             ++(i % 2 == 0 ? evenNuls : oddNuls);
-    if (evenNuls == 0 && oddNuls == 0)
+    const qsizetype high = std::max(evenNuls, oddNuls);
+    const qsizetype low = std::min(evenNuls, oddNuls);
+    if (high == 0 || high < bytes.size() / 8 || high < 4 * low)
         return std::nullopt;
-    return oddNuls >= evenNuls ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
+    return oddNuls > evenNuls ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
 }
 
 Decoded decode(const QByteArray &bytes)
@@ -200,7 +203,7 @@ LessonTable readLessonTable(const QByteArray &bytes)
         while (cells.size() > kWordColumns && cells.back().isEmpty())
             cells.removeLast();
         if (cells.size() != kWordColumns) {
-            table.faults << LessonTableText::tr("row %1: %n cell(s); a verb has four (present form, past form, "
+            table.faults << LessonTableText::tr("row %1: %n cells; a verb has four (present form, past form, "
                                             "past participle, meaning)", nullptr, int(cells.size()))
                                 .arg(rowNumber);
             continue;

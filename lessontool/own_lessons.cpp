@@ -239,7 +239,7 @@ int speakWords(const QStringList &words, const QString &folder, bool system, con
     if (!work.isValid())
         return fail(context, LessonTool::tr("no temporary folder: %1").arg(work.errorString()));
 
-    out << LessonTool::tr("Speaking %n word(s): %1", nullptr, int(speakable.size()))
+    out << LessonTool::tr("Speaking %n words: %1", nullptr, int(speakable.size()))
                .arg(shown(speakable.join(QStringLiteral(", "))))
         << '\n';
     out.flush();
@@ -270,7 +270,7 @@ int speakWords(const QStringList &words, const QString &folder, bool system, con
         }
         ++stored;
     }
-    out << LessonTool::tr("%n pronunciation(s) in %1/MDA, spoken in %2 s (%3 s a word)", nullptr, stored)
+    out << LessonTool::tr("%n pronunciations in %1/MDA, spoken in %2 s (%3 s a word)", nullptr, stored)
                .arg(shown(folder), QString::number(seconds, 'f', 1),
                     QString::number(seconds / speakable.size(), 'f', 2))
         << '\n';
@@ -381,7 +381,7 @@ int import(const Options &options, const CommandContext &context)
     for (const Verb &verb : table.verbs)
         presents << verb[Present];
     const QString encoding = table.hasHeader ? LessonTool::tr("%1, a header row").arg(table.encoding) : table.encoding;
-    out << LessonTool::tr("Lesson %1: %n verb(s) (%2) from %3 (%4)\n  written to %5\n", nullptr,
+    out << LessonTool::tr("Lesson %1: %n verbs (%2) from %3 (%4)\n  written to %5\n", nullptr,
                           int(table.verbs.size()))
                .arg(QString::number(options.lesson), shown(presents.join(u", ")), shown(source), encoding,
                     shown(path));
@@ -399,7 +399,7 @@ int import(const Options &options, const CommandContext &context)
     const auto leaveSilent = [&] {
         const QString speak = QStringLiteral("fukisoku-lesson speak --lesson ") + QString::number(options.lesson)
                               + (options.system ? QStringLiteral(" --system") : QString());
-        out << LessonTool::tr("%n word(s) have no pronunciation; `%1` makes them.", nullptr, int(silent.size()))
+        out << LessonTool::tr("%n words have no pronunciation; `%1` makes them.", nullptr, int(silent.size()))
                    .arg(speak)
             << '\n';
         return 0;
@@ -410,7 +410,7 @@ int import(const Options &options, const CommandContext &context)
         return leaveSilent();
     bool speakNow = options.speak;
     if (!speakNow && context.interactive && context.outputIsTerminal)
-        speakNow = askYes(context, LessonTool::tr("%n word(s) have no pronunciation (%1). Make them now?", nullptr,
+        speakNow = askYes(context, LessonTool::tr("%n words have no pronunciation (%1). Make them now?", nullptr,
                                                   int(silent.size()))
                                        .arg(shown(silent.join(QStringLiteral(", ")))));
     if (!speakNow)
@@ -438,7 +438,7 @@ int list(const Options &options, const CommandContext &context)
         QStringList presents;
         for (const Verb &verb : lesson.verbs)
             presents << verb[Present];
-        out << "  " << LessonTool::tr("%n verb(s): %1", nullptr, int(lesson.verbs.size()))
+        out << "  " << LessonTool::tr("%n verbs: %1", nullptr, int(lesson.verbs.size()))
                            .arg(shown(presents.join(u", ")))
             << '\n';
         const QStringList silent = silentWords(lesson.verbs);

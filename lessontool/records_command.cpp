@@ -70,7 +70,7 @@ int printRecords(RecordBook &book, const CommandContext &context)
             out << LessonTool::tr("not tested") << '\n';
             continue;
         }
-        out << LessonTool::tr("%n test(s)", nullptr, summary.wholeRuns);
+        out << LessonTool::tr("%n tests", nullptr, summary.wholeRuns);
         if (summary.best)
             out << LessonTool::tr(", best %1, last %2").arg(*summary.best).arg(*summary.last);
         const QList<Verb> missed = onlyMissed(parsed.verbs, book.missedVerbs(lesson, content));
@@ -137,7 +137,7 @@ int writeCsv(RecordBook &book, const Options &options, const CommandContext &con
     }
     if (!writer.commit())
         return failed();
-    *context.out << LessonTool::tr("%n answer(s) written to %1", nullptr, int(count)).arg(printableText(path)) << '\n';
+    *context.out << LessonTool::tr("%n answers written to %1", nullptr, int(count)).arg(printableText(path)) << '\n';
     return 0;
 }
 

@@ -242,7 +242,7 @@ private slots:
             << u"go,went,gone,行く🍎\n"_s.toUtf8() << u"ja"_s << 1
             << u"「行く🍎」の 「🍎」(U+1F34E) はレッスンファイルに保存できない文字です"_s << QString();
         QTest::newRow("UTF-16 cut in a character")
-            << QByteArray("g\0o\0\x00", 5) << u"ja"_s << 1
+            << QByteArray("g\0o\0n\0e\0x", 9) << u"ja"_s << 1
             << u"ファイルに NUL バイトがありますが、UTF-16 のテキストではありません"_s << QString();
     }
 

@@ -79,16 +79,16 @@
         <source>&quot;%1&quot; holds %2, a code page 932 extension that is not in JIS X 0208</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is already the verb at %2</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message numerus="yes">
-        <source>%n verb(s); a lesson has 1 to %1</source>
+        <source>%n verbs; a lesson has 1 to %1</source>
         <translation>
             <numerusform>%n verb; a lesson has 1 to %1</numerusform>
             <numerusform>%n verbs; a lesson has 1 to %1</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; is already the verb at %2</source>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -125,16 +125,16 @@
         <source>row %1: neither UTF-8 nor code page 932 (Shift_JIS) text; save the sheet as &quot;Unicode テキスト&quot; or as CSV UTF-8</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>row %1, column %2 (%3)</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message numerus="yes">
-        <source>row %1: %n cell(s); a verb has four (present form, past form, past participle, meaning)</source>
+        <source>row %1: %n cells; a verb has four (present form, past form, past participle, meaning)</source>
         <translation>
             <numerusform>row %1: %n cell; a verb has four (present form, past form, past participle, meaning)</numerusform>
             <numerusform>row %1: %n cells; a verb has four (present form, past form, past participle, meaning)</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>row %1, column %2 (%3)</source>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -192,13 +192,6 @@ and run `fukisoku-lesson speak` again.
         <source>no temporary folder: %1</source>
         <translation type="unfinished"></translation>
     </message>
-    <message numerus="yes">
-        <source>Speaking %n word(s): %1</source>
-        <translation>
-            <numerusform>Speaking %n word: %1</numerusform>
-            <numerusform>Speaking %n words: %1</numerusform>
-        </translation>
-    </message>
     <message>
         <source>speak-words failed (%1); the words stay silent</source>
         <translation type="unfinished"></translation>
@@ -206,13 +199,6 @@ and run `fukisoku-lesson speak` again.
     <message>
         <source>the pronunciation of &quot;%1&quot; did not come out; it stays silent</source>
         <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>%n pronunciation(s) in %1/MDA, spoken in %2 s (%3 s a word)</source>
-        <translation>
-            <numerusform>%n pronunciation in %1/MDA, spoken in %2 s (%3 s a word)</numerusform>
-            <numerusform>%n pronunciations in %1/MDA, spoken in %2 s (%3 s a word)</numerusform>
-        </translation>
     </message>
     <message>
         <source>there is no system data folder</source>
@@ -264,47 +250,13 @@ Lesson %2 is %3 again: %4
         <source>%1, a header row</source>
         <translation type="unfinished"></translation>
     </message>
-    <message numerus="yes">
-        <source>Lesson %1: %n verb(s) (%2) from %3 (%4)
-  written to %5
-</source>
-        <translation>
-            <numerusform>Lesson %1: %n verb (%2) from %3 (%4)
-  written to %5
-</numerusform>
-            <numerusform>Lesson %1: %n verbs (%2) from %3 (%4)
-  written to %5
-</numerusform>
-        </translation>
-    </message>
     <message>
         <source>For this account lesson %1 still comes from %2, which is in front of it.</source>
         <translation type="unfinished"></translation>
     </message>
-    <message numerus="yes">
-        <source>%n word(s) have no pronunciation; `%1` makes them.</source>
-        <translation>
-            <numerusform>%n word has no pronunciation; `%1` makes it.</numerusform>
-            <numerusform>%n words have no pronunciation; `%1` makes them.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n word(s) have no pronunciation (%1). Make them now?</source>
-        <translation>
-            <numerusform>%n word has no pronunciation (%1). Make it now?</numerusform>
-            <numerusform>%n words have no pronunciation (%1). Make them now?</numerusform>
-        </translation>
-    </message>
     <message>
         <source>lesson %1: %2, %3</source>
         <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>%n verb(s): %1</source>
-        <translation>
-            <numerusform>%n verb: %1</numerusform>
-            <numerusform>%n verbs: %1</numerusform>
-        </translation>
     </message>
     <message>
         <source>silent: %1</source>
@@ -350,13 +302,6 @@ Lesson %2 is %3 again: %4
         <source>not tested</source>
         <translation type="unfinished"></translation>
     </message>
-    <message numerus="yes">
-        <source>%n test(s)</source>
-        <translation>
-            <numerusform>%n test</numerusform>
-            <numerusform>%n tests</numerusform>
-        </translation>
-    </message>
     <message>
         <source>, best %1, last %2</source>
         <translation type="unfinished"></translation>
@@ -372,13 +317,6 @@ Lesson %2 is %3 again: %4
     <message>
         <source>the records could not be read to the end; nothing written to %1</source>
         <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>%n answer(s) written to %1</source>
-        <translation>
-            <numerusform>%n answer written to %1</numerusform>
-            <numerusform>%n answers written to %1</numerusform>
-        </translation>
     </message>
     <message>
         <source>the records are emptied only with --yes when not asked at a terminal</source>
@@ -464,6 +402,68 @@ records --csv replaces an existing FILE only with --force.
 `fukisoku-lesson COMMAND --help` tells what a command does.
 </source>
         <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Speaking %n words: %1</source>
+        <translation>
+            <numerusform>Speaking %n word: %1</numerusform>
+            <numerusform>Speaking %n words: %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n pronunciations in %1/MDA, spoken in %2 s (%3 s a word)</source>
+        <translation>
+            <numerusform>%n pronunciation in %1/MDA, spoken in %2 s (%3 s a word)</numerusform>
+            <numerusform>%n pronunciations in %1/MDA, spoken in %2 s (%3 s a word)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Lesson %1: %n verbs (%2) from %3 (%4)
+  written to %5
+</source>
+        <translation>
+            <numerusform>Lesson %1: %n verb (%2) from %3 (%4)
+  written to %5
+</numerusform>
+            <numerusform>Lesson %1: %n verbs (%2) from %3 (%4)
+  written to %5
+</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n words have no pronunciation; `%1` makes them.</source>
+        <translation>
+            <numerusform>%n word has no pronunciation; `%1` makes it.</numerusform>
+            <numerusform>%n words have no pronunciation; `%1` makes them.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n words have no pronunciation (%1). Make them now?</source>
+        <translation>
+            <numerusform>%n word has no pronunciation (%1). Make it now?</numerusform>
+            <numerusform>%n words have no pronunciation (%1). Make them now?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n verbs: %1</source>
+        <translation>
+            <numerusform>%n verb: %1</numerusform>
+            <numerusform>%n verbs: %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tests</source>
+        <translation>
+            <numerusform>%n test</numerusform>
+            <numerusform>%n tests</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n answers written to %1</source>
+        <translation>
+            <numerusform>%n answer written to %1</numerusform>
+            <numerusform>%n answers written to %1</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -79,15 +79,15 @@
         <source>&quot;%1&quot; holds %2, a code page 932 extension that is not in JIS X 0208</source>
         <translation>「%1」の %2 は機種依存文字（JIS X 0208 にない文字）です</translation>
     </message>
-    <message numerus="yes">
-        <source>%n verb(s); a lesson has 1 to %1</source>
-        <translation>
-            <numerusform>動詞が %n 個あります。レッスンの動詞は 1～%1 個です</numerusform>
-        </translation>
-    </message>
     <message>
         <source>&quot;%1&quot; is already the verb at %2</source>
         <translation>「%1」は %2 の動詞と同じです（大文字・小文字は区別しません）</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n verbs; a lesson has 1 to %1</source>
+        <translation>
+            <numerusform>動詞が %n 個あります。レッスンの動詞は 1～%1 個です</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -124,15 +124,15 @@
         <source>row %1: neither UTF-8 nor code page 932 (Shift_JIS) text; save the sheet as &quot;Unicode テキスト&quot; or as CSV UTF-8</source>
         <translation>%1 行目：UTF-8 でもシフト JIS でもありません。表を「Unicode テキスト」か「CSV UTF-8」で保存してください</translation>
     </message>
-    <message numerus="yes">
-        <source>row %1: %n cell(s); a verb has four (present form, past form, past participle, meaning)</source>
-        <translation>
-            <numerusform>%1 行目：セルが %n 個あります。動詞一つにセルは四つです（現在形、過去形、過去分詞、意味）</numerusform>
-        </translation>
-    </message>
     <message>
         <source>row %1, column %2 (%3)</source>
         <translation>%1 行目 %2 列（%3）</translation>
+    </message>
+    <message numerus="yes">
+        <source>row %1: %n cells; a verb has four (present form, past form, past participle, meaning)</source>
+        <translation>
+            <numerusform>%1 行目：セルが %n 個あります。動詞一つにセルは四つです（現在形、過去形、過去分詞、意味）</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -195,12 +195,6 @@ and run `fukisoku-lesson speak` again.
         <source>no temporary folder: %1</source>
         <translation>一時フォルダーを作れません：%1</translation>
     </message>
-    <message numerus="yes">
-        <source>Speaking %n word(s): %1</source>
-        <translation>
-            <numerusform>%n 語を発音しています：%1</numerusform>
-        </translation>
-    </message>
     <message>
         <source>speak-words failed (%1); the words stay silent</source>
         <translation>speak-words が失敗しました（%1）。単語は発音なしのままです</translation>
@@ -208,12 +202,6 @@ and run `fukisoku-lesson speak` again.
     <message>
         <source>the pronunciation of &quot;%1&quot; did not come out; it stays silent</source>
         <translation>「%1」の発音を作れませんでした。発音なしのままです</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n pronunciation(s) in %1/MDA, spoken in %2 s (%3 s a word)</source>
-        <translation>
-            <numerusform>%1/MDA に %n 語の発音を作りました（%2 秒、一語 %3 秒）</numerusform>
-        </translation>
     </message>
     <message>
         <source>there is no system data folder</source>
@@ -267,41 +255,13 @@ Lesson %2 is %3 again: %4
         <source>%1, a header row</source>
         <translation>%1、見出しの行あり</translation>
     </message>
-    <message numerus="yes">
-        <source>Lesson %1: %n verb(s) (%2) from %3 (%4)
-  written to %5
-</source>
-        <translation>
-            <numerusform>レッスン %1：%3 の動詞 %n 個（%2）を読みました（%4）
-  書き込み先：%5
-</numerusform>
-        </translation>
-    </message>
     <message>
         <source>For this account lesson %1 still comes from %2, which is in front of it.</source>
         <translation>このアカウントでは、レッスン %1 は優先される %2 のままです。</translation>
     </message>
-    <message numerus="yes">
-        <source>%n word(s) have no pronunciation; `%1` makes them.</source>
-        <translation>
-            <numerusform>%n 語に発音がありません。`%1` で作れます。</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n word(s) have no pronunciation (%1). Make them now?</source>
-        <translation>
-            <numerusform>%n 語に発音がありません（%1）。今作りますか？</numerusform>
-        </translation>
-    </message>
     <message>
         <source>lesson %1: %2, %3</source>
         <translation>レッスン %1：%2、%3</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n verb(s): %1</source>
-        <translation>
-            <numerusform>動詞 %n 個：%1</numerusform>
-        </translation>
     </message>
     <message>
         <source>silent: %1</source>
@@ -347,12 +307,6 @@ Lesson %2 is %3 again: %4
         <source>not tested</source>
         <translation>テストなし</translation>
     </message>
-    <message numerus="yes">
-        <source>%n test(s)</source>
-        <translation>
-            <numerusform>テスト %n 回</numerusform>
-        </translation>
-    </message>
     <message>
         <source>, best %1, last %2</source>
         <translation>、最高 %1 点、前回 %2 点</translation>
@@ -368,12 +322,6 @@ Lesson %2 is %3 again: %4
     <message>
         <source>the records could not be read to the end; nothing written to %1</source>
         <translation>記録を最後まで読めませんでした。%1 には何も書き込んでいません</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n answer(s) written to %1</source>
-        <translation>
-            <numerusform>%n 件の答えを %1 に書き込みました</numerusform>
-        </translation>
     </message>
     <message>
         <source>the records are emptied only with --yes when not asked at a terminal</source>
@@ -471,6 +419,58 @@ Debian の既定の XDG_DATA_DIRS で、すべてのアカウントから読ま�
 records --csv は既にある FILE を --force のときだけ置き換えます。
 `fukisoku-lesson COMMAND --help` で各コマンドの説明を表示します。
 </translation>
+    </message>
+    <message numerus="yes">
+        <source>Speaking %n words: %1</source>
+        <translation>
+            <numerusform>%n 語を発音しています：%1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n pronunciations in %1/MDA, spoken in %2 s (%3 s a word)</source>
+        <translation>
+            <numerusform>%1/MDA に %n 語の発音を作りました（%2 秒、一語 %3 秒）</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Lesson %1: %n verbs (%2) from %3 (%4)
+  written to %5
+</source>
+        <translation>
+            <numerusform>レッスン %1：%3 の動詞 %n 個（%2）を読みました（%4）
+  書き込み先：%5
+</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n words have no pronunciation; `%1` makes them.</source>
+        <translation>
+            <numerusform>%n 語に発音がありません。`%1` で作れます。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n words have no pronunciation (%1). Make them now?</source>
+        <translation>
+            <numerusform>%n 語に発音がありません（%1）。今作りますか？</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n verbs: %1</source>
+        <translation>
+            <numerusform>動詞 %n 個：%1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tests</source>
+        <translation>
+            <numerusform>テスト %n 回</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n answers written to %1</source>
+        <translation>
+            <numerusform>%n 件の答えを %1 に書き込みました</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

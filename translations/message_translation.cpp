@@ -19,8 +19,8 @@ bool installMessageTranslation(QCoreApplication &app, const QLocale &locale)
     auto *translator = new QTranslator(&app);
     translator->setObjectName(QLatin1String(kTranslatorName));
     // fukisoku_ja.qm, built from fukisoku_ja.ts by lrelease and embedded;
-    // in any other language the English one, which holds only the plural
-    // forms ("1 verb", "2 verbs").
+    // in any other language the English one, which holds only the singular
+    // of the messages with a count ("1 verb"; the source says "%n verbs").
     const auto load = [&](const QLocale &language) {
         return translator->load(language, QStringLiteral("fukisoku"), QStringLiteral("_"),
                                 QStringLiteral(":/translations"));

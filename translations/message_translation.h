@@ -8,7 +8,7 @@
 // Japanese locale, the English they are written in otherwise. Calling it
 // again replaces the language chosen before. The translator is a child of
 // `app`. Returns false when no translation could be loaded (the messages
-// then say "verb(s)" where a count is).
+// are then English with every count plural: "1 verbs").
 //
 // The lesson tool passes QLocale::system(); the windows pass
 // QLocale(QLocale::Japanese), since a learner's program is Japanese whatever
