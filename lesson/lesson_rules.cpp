@@ -2,14 +2,74 @@
 
 #include "core/cp932.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 namespace {
 
-// "x" (U+0078), with the character itself as it is.
-QString named(QChar ch)
+// The context of these messages for translation.
+struct LessonRules {
+    Q_DECLARE_TR_FUNCTIONS(LessonRules)
+};
+
+QString hex(char32_t codePoint)
 {
-    return QStringLiteral("\"%1\" (U+%2)").arg(QString(ch), QString::number(ch.unicode(), 16).toUpper().rightJustified(4, u'0'));
+    return QString::number(codePoint, 16).toUpper().rightJustified(4, u'0');
+}
+
+// A character as a teacher sees it, with its code point: "①" (U+2460).
+// A character beyond the BMP (an emoji) is named whole, never by half.
+QString named(char32_t codePoint)
+{
+    return LessonRules::tr("\"%1\" (U+%2)").arg(QString::fromUcs4(&codePoint, 1), hex(codePoint));
+}
+
+// What to type instead of a common character that a lesson file cannot
+// store: circled numbers, parenthesised and squared words, and the
+// variant kanji of names. Empty when there is no such suggestion.
+QString replacementOf(char32_t ch)
+{
+    static const QHash<char32_t, QString> replacements = {
+        {U'\u3231', QStringLiteral("（株）")}, {U'\u3232', QStringLiteral("（有）")},
+        {U'\u3239', QStringLiteral("（代）")}, {U'\u337F', QStringLiteral("株式会社")},
+        {U'\u2116', QStringLiteral("Ｎｏ．")}, {U'\u2121', QStringLiteral("ＴＥＬ")},
+        {U'\u9AD9', QStringLiteral("高")},   {U'\uFA11', QStringLiteral("崎")},
+        {U'\u5F45', QStringLiteral("弥")},   {U'\u7E6B', QStringLiteral("繋")},
+    };
+    if (ch >= U'\u2460' && ch <= U'\u2473') {  // ① to ⑳, as full-width digits
+        QString digits = QString::number(ch - U'\u2460' + 1);
+        for (QChar &digit : digits)
+            digit = QChar(digit.unicode() - u'0' + u'０');
+        return LessonRules::tr("%1 or %2").arg(digits, QStringLiteral("（") + digits + QStringLiteral("）"));
+    }
+    if (ch >= U'\u2160' && ch <= U'\u2169') {  // Roman numerals Ⅰ to Ⅹ
+        static const QStringList roman = {QStringLiteral("Ｉ"), QStringLiteral("ＩＩ"), QStringLiteral("ＩＩＩ"), QStringLiteral("ＩＶ"), QStringLiteral("Ｖ"),
+                                          QStringLiteral("ＶＩ"), QStringLiteral("ＶＩＩ"), QStringLiteral("ＶＩＩＩ"), QStringLiteral("ＩＸ"), QStringLiteral("Ｘ")};
+        return roman[int(ch - U'\u2160')];
+    }
+    return replacements.value(ch);
+}
+
+// ": write … instead" when there is a common replacement for `ch`.
+QString suggestionFor(char32_t ch)
+{
+    const QString replacement = replacementOf(ch);
+    return replacement.isEmpty() ? QString() : LessonRules::tr("; write %1 instead").arg(replacement);
+}
+
+// The cell as one line: a line break inside it shows as "↵".
+QString oneLine(const QString &cell)
+{
+    QString line = cell;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral("↵"));
+    line.replace(u'\n', u'↵');
+    line.replace(u'\r', u'↵');
+    return line;
+}
+
+bool hasLineBreak(const QString &cell)
+{
+    return cell.contains(u'\n') || cell.contains(u'\r');
 }
 
 bool isFullWidthLetter(QChar ch)
@@ -19,7 +79,7 @@ bool isFullWidthLetter(QChar ch)
 
 bool isFormCharacter(QChar ch)
 {
-    return (ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z') || ch == u'\'' || ch == u'-';
+    return (ch >= u'a' && ch <= u'z') || ch == u'\'' || ch == u'-';
 }
 
 } // namespace
@@ -27,26 +87,32 @@ bool isFormCharacter(QChar ch)
 QString formFault(const QString &form)
 {
     if (form.isEmpty())
-        return QStringLiteral("empty; every verb needs its three forms");
+        return LessonRules::tr("empty; every verb needs its three forms");
+    if (hasLineBreak(form))
+        return LessonRules::tr("\"%1\": there is a line break inside the cell; one word a cell").arg(oneLine(form));
     if (form.front().isSpace() || form.back().isSpace())
-        return QStringLiteral("\"%1\" has a space before or after the word; remove it, since a learner "
-                              "types the word alone").arg(form);
-    for (QChar ch : form) {
+        return LessonRules::tr("\"%1\" has a space before or after the word; remove it, since a learner "
+                               "types the word alone").arg(form);
+    for (const char32_t codePoint : form.toUcs4()) {
+        const QChar ch = codePoint <= 0xFFFF ? QChar(char16_t(codePoint)) : QChar();
         if (ch.isDigit())
-            return QStringLiteral("\"%1\" holds the digit %2; a form is letters only").arg(form, named(ch));
+            return LessonRules::tr("\"%1\" holds the digit %2; a form is letters only").arg(form, named(codePoint));
         if (isFullWidthLetter(ch))
-            return QStringLiteral("\"%1\" holds the full-width letter %2; type the word in half-width "
-                                  "letters (半角), which is what a learner types").arg(form, named(ch));
+            return LessonRules::tr("\"%1\" holds the full-width letter %2; type the word in half-width "
+                                   "letters (半角), which is what a learner types").arg(form, named(codePoint));
+        if (ch >= u'A' && ch <= u'Z')
+            return LessonRules::tr("\"%1\" holds the capital letter %2; write the forms in small letters, "
+                                   "as a learner types them").arg(form, named(codePoint));
         if (ch.isSpace())
-            return QStringLiteral("\"%1\" holds a space; one word a cell, since no learner could type "
-                                  "the space as it is here").arg(form);
+            return LessonRules::tr("\"%1\" holds a space; one word a cell, since no learner could type "
+                                   "the space as it is here").arg(form);
         if (!isFormCharacter(ch))
-            return QStringLiteral("\"%1\" holds %2; a form is English letters, with an apostrophe or "
-                                  "hyphen at most").arg(form, named(ch));
+            return LessonRules::tr("\"%1\" holds %2; a form is English letters, with an apostrophe or "
+                                   "hyphen at most").arg(form, named(codePoint));
     }
     if (form.size() > kMaxFormLetters)
-        return QStringLiteral("\"%1\" has %2 letters; a form has at most %3, so that it reads on the "
-                              "flash card").arg(form).arg(form.size()).arg(kMaxFormLetters);
+        return LessonRules::tr("\"%1\" has %2 letters; a form has at most %3, so that it reads on the "
+                               "flash card").arg(form, QString::number(form.size()), QString::number(kMaxFormLetters));
     return QString();
 }
 
@@ -65,28 +131,38 @@ bool isJisX0208(QChar ch)
 QString glossFault(const QString &gloss)
 {
     if (gloss.isEmpty())
-        return QStringLiteral("empty; every verb needs its meaning");
-    if (gloss.size() > kMaxGlossLength)
-        return QStringLiteral("\"%1\" has %2 characters; a meaning has at most %3, so that it fits "
-                              "the windows").arg(gloss, QString::number(gloss.size()), QString::number(kMaxGlossLength));
-    for (QChar ch : gloss) {
+        return LessonRules::tr("empty; every verb needs its meaning");
+    if (hasLineBreak(gloss))
+        return LessonRules::tr("\"%1\": there is a line break inside the cell; write the meaning on one line")
+            .arg(oneLine(gloss));
+    const QList<uint> codePoints = gloss.toUcs4();
+    if (codePoints.size() > kMaxGlossLength)
+        return LessonRules::tr("\"%1\" has %2 characters; a meaning has at most %3, so that it fits "
+                               "the windows").arg(gloss, QString::number(codePoints.size()), QString::number(kMaxGlossLength));
+    for (const char32_t codePoint : codePoints) {
+        if (codePoint > 0xFFFF)
+            return LessonRules::tr("\"%1\" holds %2, which has no stored form in a lesson file")
+                .arg(gloss, named(codePoint));
+        const QChar ch{char16_t(codePoint)};
         if (isJisX0208(ch))
             continue;
         if (const QChar neighbour = withStoredNeighbours(QString(ch)).front(); neighbour != ch)
-            return QStringLiteral("\"%1\" holds %2, which a lesson file gives back as %3; use that")
-                .arg(gloss, named(ch), named(neighbour));
+            return LessonRules::tr("\"%1\" holds %2, which a lesson file gives back as %3; use that")
+                .arg(gloss, named(codePoint), named(neighbour.unicode()));
         const std::optional<std::int16_t> code = cp932::codeOf(ch);
         if (!code)
-            return QStringLiteral("\"%1\" holds %2, which has no stored form in a lesson file")
-                .arg(gloss, named(ch));
+            return LessonRules::tr("\"%1\" holds %2, which has no stored form in a lesson file")
+                       .arg(gloss, named(codePoint))
+                   + suggestionFor(codePoint);
         if (cp932::charOf(*code) != ch)
-            return QStringLiteral("\"%1\" holds %2, which a lesson file gives back as %3; use that")
-                .arg(gloss, named(ch), named(cp932::charOf(*code).value_or(QChar())));
+            return LessonRules::tr("\"%1\" holds %2, which a lesson file gives back as %3; use that")
+                .arg(gloss, named(codePoint), named(cp932::charOf(*code).value_or(QChar()).unicode()));
         if (*code >= 0)
-            return QStringLiteral("\"%1\" holds the half-width %2; use its full-width (全角) form")
-                .arg(gloss, named(ch));
-        return QStringLiteral("\"%1\" holds %2, a code page 932 extension that is not in JIS X 0208")
-            .arg(gloss, named(ch));
+            return LessonRules::tr("\"%1\" holds the half-width %2; use its full-width (全角) form")
+                .arg(gloss, named(codePoint));
+        return LessonRules::tr("\"%1\" holds %2, a code page 932 extension that is not in JIS X 0208")
+                   .arg(gloss, named(codePoint))
+               + suggestionFor(codePoint);
     }
     return QString();
 }
@@ -95,12 +171,13 @@ QString verbCountFault(qsizetype count)
 {
     if (count >= 1 && count <= kMaxWords)
         return QString();
-    return QStringLiteral("%1 verbs; a lesson has 1 to %2").arg(count).arg(kMaxWords);
+    return LessonRules::tr("%n verbs; a lesson has 1 to %1", nullptr, int(count)).arg(kMaxWords);
 }
 
 QStringList lessonFaults(const QList<Verb> &verbs, const CellPlace &place)
 {
     QStringList faults;
+    // Present forms compared as a learner would read them: "Swim" is "swim".
     QHash<QString, qsizetype> firstVerbOf;
     for (qsizetype v = 0; v < verbs.size(); ++v) {
         for (int column : {Present, Past, Participle}) {
@@ -109,11 +186,13 @@ QStringList lessonFaults(const QList<Verb> &verbs, const CellPlace &place)
                 faults << place(v, column) + QStringLiteral(": ") + fault;
         }
         const QString &present = verbs[v][Present];
-        if (firstVerbOf.contains(present))
-            faults << QStringLiteral("%1: \"%2\" is already the verb at %3")
-                          .arg(place(v, Present), present, place(firstVerbOf[present], Present));
+        const QString key = present.toLower();
+        if (firstVerbOf.contains(key))
+            faults << place(v, Present) + QStringLiteral(": ")
+                          + LessonRules::tr("\"%1\" is already the verb at %2")
+                                .arg(oneLine(present), place(firstVerbOf[key], Present));
         else if (!present.isEmpty())
-            firstVerbOf.insert(present, v);
+            firstVerbOf.insert(key, v);
         const QString fault = glossFault(verbs[v][Gloss]);
         if (!fault.isEmpty())
             faults << place(v, Gloss) + QStringLiteral(": ") + fault;

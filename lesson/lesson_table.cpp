@@ -3,12 +3,20 @@
 #include "core/cp932.h"
 #include "lesson/lesson_rules.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 
 namespace {
 
-const QStringList kColumnNames = {QStringLiteral("present form"), QStringLiteral("past form"),
-                                  QStringLiteral("past participle"), QStringLiteral("meaning")};
+// The context of these messages for translation.
+struct LessonTableText {
+    Q_DECLARE_TR_FUNCTIONS(LessonTableText)
+};
+
+const char *const kColumnNames[] = {QT_TRANSLATE_NOOP("LessonTableText", "present form"),
+                                    QT_TRANSLATE_NOOP("LessonTableText", "past form"),
+                                    QT_TRANSLATE_NOOP("LessonTableText", "past participle"),
+                                    QT_TRANSLATE_NOOP("LessonTableText", "meaning")};
 
 struct Decoded {
     QString text;
@@ -35,28 +43,53 @@ int firstBadCp932Line(const QByteArray &bytes)
     return 1;
 }
 
+// Whether `bytes`, which start with no byte-order mark, are UTF-16 all the
+// same, as some spreadsheets save "Unicode" text: UTF-16 puts a NUL in every
+// ASCII character (the forms, the separators, the line ends), on its high
+// byte, and a lesson is ASCII for the most part. A stray NUL in UTF-8 or
+// code page 932 text is no such pattern.
+std::optional<QStringConverter::Encoding> unmarkedUtf16(const QByteArray &bytes)
+{
+    qsizetype evenNuls = 0;
+    qsizetype oddNuls = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == '\0')
+            ++(i % 2 == 0 ? evenNuls : oddNuls);
+    const qsizetype high = std::max(evenNuls, oddNuls);
+    const qsizetype low = std::min(evenNuls, oddNuls);
+    if (high == 0 || high < bytes.size() / 8 || high < 4 * low)
+        return std::nullopt;
+    return oddNuls > evenNuls ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
+}
+
 Decoded decode(const QByteArray &bytes)
 {
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        const auto encoding = bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
+    const bool marked = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    const std::optional<QStringConverter::Encoding> unmarked = marked ? std::nullopt : unmarkedUtf16(bytes);
+    if (marked || unmarked) {
+        const auto encoding = unmarked ? *unmarked
+                              : bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
+                                                              : QStringConverter::Utf16BE;
         // Qt's decoder passes an odd last byte and lone surrogates; they are checked here.
-        const auto text = strictly(encoding, QByteArrayView(bytes).sliced(2));
-        if (text && bytes.size() % 2 == 0 && QStringView(*text).isValidUtf16())
+        const auto text = strictly(encoding, QByteArrayView(bytes).sliced(marked ? 2 : 0));
+        if (text && bytes.size() % 2 == 0 && QStringView(*text).isValidUtf16() && !text->contains(QChar(0)))
             return {*text, QStringLiteral("UTF-16"), QString()};
-        return {QString(), QString(), QStringLiteral("the file starts as UTF-16 but is not UTF-16 throughout")};
+        return {QString(), QString(),
+                marked ? LessonTableText::tr("the file starts as UTF-16 but is not UTF-16 throughout")
+                       : LessonTableText::tr("the file holds NUL bytes but is not UTF-16 text")};
     }
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         if (const auto text = strictly(QStringConverter::Utf8, QByteArrayView(bytes).sliced(3)))
             return {*text, QStringLiteral("UTF-8"), QString()};
-        return {QString(), QString(), QStringLiteral("the file starts as UTF-8 but is not UTF-8 throughout")};
+        return {QString(), QString(), LessonTableText::tr("the file starts as UTF-8 but is not UTF-8 throughout")};
     }
     if (const auto text = strictly(QStringConverter::Utf8, bytes))
         return {*text, QStringLiteral("UTF-8"), QString()};
     if (const auto text = cp932::decode(bytes))
         return {*text, QStringLiteral("code page 932"), QString()};
     return {QString(), QString(),
-            QStringLiteral("row %1: neither UTF-8 nor code page 932 (Shift_JIS) text; save the sheet as "
-                           "\"Unicode テキスト\" or as CSV UTF-8")
+            LessonTableText::tr("row %1: neither UTF-8 nor code page 932 (Shift_JIS) text; save the sheet as "
+                            "\"Unicode テキスト\" or as CSV UTF-8")
                 .arg(firstBadCp932Line(bytes))};
 }
 
@@ -170,15 +203,16 @@ LessonTable readLessonTable(const QByteArray &bytes)
         while (cells.size() > kWordColumns && cells.back().isEmpty())
             cells.removeLast();
         if (cells.size() != kWordColumns) {
-            table.faults << QStringLiteral("row %1: %2 cells; a verb has four (present form, past form, "
-                                           "past participle, meaning)")
-                                .arg(rowNumber)
-                                .arg(cells.size());
+            table.faults << LessonTableText::tr("row %1: %n cells; a verb has four (present form, past form, "
+                                            "past participle, meaning)", nullptr, int(cells.size()))
+                                .arg(rowNumber);
             continue;
         }
         Verb verb;
         for (int column = 0; column < kWordColumns; ++column)
             verb[column] = cells[column];
+        // A half-width tilde, as in "~を織る", is the full-width one a lesson stores.
+        verb[Gloss].replace(u'~', u'～');
         table.verbs << verb;
         table.rows << rowNumber;
     }
@@ -189,9 +223,8 @@ LessonTable readLessonTable(const QByteArray &bytes)
     if (!countFault.isEmpty())
         table.faults.prepend(countFault);
     table.faults << lessonFaults(table.verbs, [&](qsizetype verb, int column) {
-        return QStringLiteral("row %1, column %2 (%3)")
-            .arg(table.rows[verb])
-            .arg(columnLetter(column), kColumnNames[column]);
+        return LessonTableText::tr("row %1, column %2 (%3)")
+            .arg(QString::number(table.rows[verb]), columnLetter(column), LessonTableText::tr(kColumnNames[column]));
     });
     return table;
 }

@@ -11,7 +11,8 @@
 // present form, past form, past participle, meaning.
 //
 // - Encoding: UTF-16 with a byte-order mark (a Japanese spreadsheet's
-//   "Unicode テキスト"), UTF-8 with or without one (strict), else code page 932.
+//   "Unicode テキスト") or without one (told by its NUL bytes), UTF-8 with or
+//   without a mark (strict), else code page 932.
 // - Cells separated by tabs, or by commas when the first row has no tab;
 //   cells quoted as spreadsheets quote them ("a, b" and "say ""hi""").
 // - Rows end in CR LF, LF or CR. Empty rows, and empty cells after the
@@ -19,7 +20,10 @@
 // - A first row naming the columns (現在形 過去形 過去分詞 意味, or present,
 //   past, participle, meaning) is a header, not a verb.
 // - Characters that code page 932 stores under a neighbour's code are
-//   replaced by it ("〜" U+301C becomes "～" U+FF5E).
+//   replaced by it ("〜" U+301C becomes "～" U+FF5E); so is a half-width
+//   "~" in a meaning.
+// - The faults are in the language of the installed translation
+//   (translations/message_translation.h).
 
 struct LessonTable {
     QList<Verb> verbs;

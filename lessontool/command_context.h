@@ -1,10 +1,17 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
 
 #include <functional>
+
+// The context of the lesson tool's messages for translation: every message
+// is LessonTool::tr("English"), put in Japanese by translations/fukisoku_ja.ts.
+struct LessonTool {
+    Q_DECLARE_TR_FUNCTIONS(LessonTool)
+};
 
 // What a command of the lesson tool needs from its surroundings. The tool's
 // main() gives it the terminal; a test (or a window) gives it strings.

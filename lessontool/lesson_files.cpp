@@ -26,7 +26,7 @@ int runEncodeCommand(const QStringList &args, const CommandContext &context)
     const QByteArray utf8 = in.readAll();
     const QString text = QString::fromUtf8(utf8);
     if (text.toUtf8() != utf8) {
-        err << printableText(plainPath) << ": not UTF-8 text\n";
+        err << printableText(plainPath) << ": " << LessonTool::tr("not UTF-8 text") << '\n';
         return 1;
     }
     const WrittenLesson lesson = writeLesson(text, plainPath);

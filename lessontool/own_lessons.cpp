@@ -14,6 +14,7 @@
 #include "lesson/lesson_table.h"
 #include "lesson/lesson_writer.h"
 #include "lesson/lessons.h"
+#include "records/records.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -50,6 +51,18 @@ int fail(const CommandContext &context, const QString &message)
     return 1;
 }
 
+// Wrong words: `message` on the error stream, and status 2.
+int wrongWords(const CommandContext &context, const QString &message)
+{
+    *context.err << message << '\n';
+    return 2;
+}
+
+QString usageLine(const char *line)
+{
+    return LessonTool::tr("usage: %1").arg(QStringLiteral("fukisoku-lesson ") + QLatin1String(line));
+}
+
 // Outside text (a file name, a cell, a word) as a terminal may show it.
 QString shown(const QString &text)
 {
@@ -65,6 +78,7 @@ struct Options {
     bool remove = false;
     QStringList words;
     QString fault;
+    bool unknownOption = false;  // the tool's usage says what there is
 };
 
 Options parseOptions(const QStringList &args)
@@ -76,7 +90,7 @@ Options parseOptions(const QStringList &args)
             bool number = false;
             options.lesson = i + 1 < args.size() ? args[++i].toInt(&number) : 0;
             if (!number || options.lesson < 1 || options.lesson > lessonCount)
-                options.fault = QStringLiteral("--lesson takes a lesson number, 1 to %1").arg(lessonCount);
+                options.fault = LessonTool::tr("--lesson takes a lesson number, 1 to %1").arg(lessonCount);
         } else if (arg == u"--system") {
             options.system = true;
         } else if (arg == u"--speak") {
@@ -86,7 +100,8 @@ Options parseOptions(const QStringList &args)
         } else if (arg == u"--remove") {
             options.remove = true;
         } else if (arg.startsWith(u"--")) {
-            options.fault = QStringLiteral("unknown option ") + shown(arg);
+            options.fault = LessonTool::tr("unknown option %1").arg(shown(arg));
+            options.unknownOption = true;
         } else {
             options.words << arg;
         }
@@ -110,11 +125,11 @@ QString originOf(const QString &path)
 {
     const QString user = userDataFolder() + u'/';
     if (path.startsWith(user))
-        return QStringLiteral("the user's");
+        return LessonTool::tr("the user's");
     for (const QString &folder : ownDataFolders())
         if (path.startsWith(folder + u'/'))
-            return QStringLiteral("the system's");
-    return QStringLiteral("the program's");
+            return LessonTool::tr("the system's");
+    return LessonTool::tr("the program's");
 }
 
 QString lessonInEffect(int lesson)
@@ -154,16 +169,20 @@ QString writeWhole(const QString &path, const QByteArray &bytes, bool system)
 // Records are kept for a lesson's verbs, not its number.
 QString recordsNote(int lesson)
 {
-    return QStringLiteral("The records of lesson %1 start afresh: they belong to the verbs of a lesson.\n")
+    return LessonTool::tr("The records of lesson %1 start afresh: they belong to the verbs of a lesson.\n")
         .arg(lesson);
 }
 
 QString recordsAfterRemoveNote(int lesson)
 {
-    return QStringLiteral("The records of lesson %1 start afresh, or go on from those it had with these "
+    return LessonTool::tr("The records of lesson %1 start afresh, or go on from those it had with these "
                           "verbs before: they belong to the verbs of a lesson.\n")
         .arg(lesson);
 }
+
+// The verbs of lesson `lesson` as the program loads it now (none when it
+// does not load).
+QList<Verb> verbsInEffect(int lesson);
 
 // The sound words of `verbs` ("went.mp3"), cues left out.
 QStringList wordsOf(const QList<Verb> &verbs)
@@ -184,9 +203,10 @@ int speakWords(const QStringList &words, bool system, const CommandContext &cont
     QTextStream &err = *context.err;
     const QStringList missing = missingSpeechPrograms();
     if (!missing.isEmpty()) {
-        err << missing.first() << " is not installed, so the new words stay silent. Install the voice with\n"
-            << "    sudo apt install " << kSpeechPackages.join(u' ') << '\n'
-            << "and run `fukisoku-lesson speak` again.\n";
+        err << LessonTool::tr("%1 is not installed, so the new words stay silent. Install the voice with\n"
+                              "    sudo apt install %2\n"
+                              "and run `fukisoku-lesson speak` again.\n")
+                   .arg(missing.first(), kSpeechPackages.join(u' '));
         return 1;
     }
     QStringList speakable;
@@ -194,12 +214,14 @@ int speakWords(const QStringList &words, bool system, const CommandContext &cont
         if (formFault(word).isEmpty())
             speakable << word;
         else
-            err << '"' << shown(word) << "\" is no word to speak; it stays silent\n";
+            err << LessonTool::tr("\"%1\" is no word to speak; it stays silent").arg(shown(word)) << '\n';
     }
     if (speakable.isEmpty())
         return 1;
 
-    out << "Speaking " << speakable.size() << " words: " << shown(speakable.join(QStringLiteral(", "))) << '\n';
+    out << LessonTool::tr("Speaking %n words: %1", nullptr, int(speakable.size()))
+               .arg(shown(speakable.join(QStringLiteral(", "))))
+        << '\n';
     out.flush();
     QElapsedTimer timer;
     timer.start();
@@ -209,27 +231,29 @@ int speakWords(const QStringList &words, bool system, const CommandContext &cont
         return fail(context, spoken.failure);
     for (const QString &problem : spoken.problems)
         err << problem << '\n';
-    out << spoken.stored.size() << " pronunciations in " << shown(targetFolder(system)) << "/MDA, spoken in "
-        << QString::number(seconds, 'f', 1) << " s (" << QString::number(seconds / speakable.size(), 'f', 2)
-        << " s a word)\n";
-    return spoken.stored.size() == speakable.size() ? 0 : 1;
+    const int stored = int(spoken.stored.size());
+    out << LessonTool::tr("%n pronunciations in %1/MDA, spoken in %2 s (%3 s a word)", nullptr, stored)
+               .arg(shown(targetFolder(system)), QString::number(seconds, 'f', 1),
+                    QString::number(seconds / speakable.size(), 'f', 2))
+        << '\n';
+    return stored == speakable.size() ? 0 : 1;
 }
 
 int speak(const Options &options, const CommandContext &context)
 {
     QTextStream &out = *context.out;
     if (options.lesson == 0 || !options.words.isEmpty())
-        return fail(context, QStringLiteral("usage: fukisoku-lesson speak --lesson N [--system]"));
+        return wrongWords(context, usageLine("speak --lesson N [--system]"));
     const QString folder = targetFolder(options.system);
     if (folder.isEmpty())
-        return fail(context, QStringLiteral("there is no system data folder"));
+        return fail(context, LessonTool::tr("there is no system data folder"));
     const QString path = lessonInEffect(options.lesson);
     const ParsedLesson lesson = readLessonFile(path);
     if (lesson.outcome == ParsedLesson::Failed)
         return fail(context, shown(lesson.message));
     const QStringList silent = silentWords(lesson.verbs);
     if (silent.isEmpty()) {
-        out << "Every word of lesson " << options.lesson << " has its pronunciation.\n";
+        out << LessonTool::tr("Every word of lesson %1 has its pronunciation.").arg(options.lesson) << '\n';
         return 0;
     }
     return speakWords(silent, options.system, context);
@@ -239,7 +263,7 @@ int speak(const Options &options, const CommandContext &context)
 
 bool askYes(const CommandContext &context, const QString &question)
 {
-    *context.out << question << " [Y/n] ";
+    *context.out << question << LessonTool::tr(" [Y/n] ");
     context.out->flush();
     const QString answer = context.readAnswer ? context.readAnswer().trimmed().toLower() : QString();
     return answer.isEmpty() || answer.startsWith(u'y');
@@ -249,13 +273,15 @@ int remove(const Options &options, const CommandContext &context)
 {
     QTextStream &out = *context.out;
     const QString path = ownLessonPath(options.lesson, options.system);
+    const QList<Verb> before = verbsInEffect(options.lesson);
     const QString problem = removeOwnLesson(options.lesson, options.system);
     if (!problem.isEmpty())
         return fail(context, problem);
     const QString now = lessonInEffect(options.lesson);
-    out << "Removed " << shown(path) << ".\nLesson " << options.lesson << " is " << originOf(now) << " again: "
-        << shown(now) << '\n'
-        << recordsAfterRemoveNote(options.lesson);
+    out << LessonTool::tr("Removed %1.\nLesson %2 is %3 again: %4\n")
+               .arg(shown(path), QString::number(options.lesson), originOf(now), shown(now));
+    if (lessonDigest(verbsInEffect(options.lesson)) != lessonDigest(before))
+        out << recordsAfterRemoveNote(options.lesson);
     return 0;
 }
 
@@ -263,50 +289,65 @@ int import(const Options &options, const CommandContext &context)
 {
     QTextStream &out = *context.out;
     QTextStream &err = *context.err;
-    const QString usage =
-        QStringLiteral("usage: fukisoku-lesson import FILE --lesson N [--system] [--speak|--no-speak]");
+    const QString usage = usageLine("import FILE --lesson N [--system] [--speak|--no-speak]");
     if (options.lesson == 0)
-        return fail(context, usage);
+        return wrongWords(context, usage);
     if (options.remove)
         return options.words.isEmpty() ? remove(options, context)
-                                       : fail(context, QStringLiteral("--remove takes no file"));
+                                       : wrongWords(context, LessonTool::tr("--remove takes no file"));
     if (options.words.size() != 1 || (options.speak && options.noSpeak))
-        return fail(context, usage);
+        return wrongWords(context, usage);
     const QString source = options.words[0];
     if (targetFolder(options.system).isEmpty())
-        return fail(context, QStringLiteral("there is no system data folder"));
+        return fail(context, LessonTool::tr("there is no system data folder"));
 
     const ImportTable read = readImportTable(source);
     if (!read.problem.isEmpty())
-        return fail(context, read.problem + QStringLiteral("; nothing written"));
+        return fail(context, read.problem + LessonTool::tr("; nothing written"));
     if (!read.faults.isEmpty()) {
         for (const QString &fault : shownProblems(read.faults))
             err << fault << '\n';
-        err << "Nothing written: lesson " << options.lesson << " stays as it was.\n";
+        err << LessonTool::tr("Nothing written: lesson %1 stays as it was.").arg(options.lesson) << '\n';
         return 1;
     }
     const LessonTable &table = read.table;
+    // What the learners had as this lesson, for the records' sake: the
+    // lesson this file replaces, or the one it comes in front of.
+    const QString target = ownLessonPath(options.lesson, options.system);
+    const ParsedLesson replaced = readLessonFile(target);
+    const QList<Verb> before = pathPresent(target)
+                                   ? (replaced.outcome == ParsedLesson::Failed ? QList<Verb>() : replaced.verbs)
+                                   : verbsInEffect(options.lesson);
     const ImportedLesson written = writeImportedLesson(table.verbs, source, options.lesson, options.system);
     if (!written.problem.isEmpty())
-        return fail(context, written.problem + QStringLiteral("\nNothing written."));
+        return fail(context, written.problem + u'\n' + LessonTool::tr("Nothing written."));
     const QString &path = written.path;
 
     QStringList presents;
     for (const Verb &verb : table.verbs)
         presents << verb[Present];
-    out << "Lesson " << options.lesson << ": " << table.verbs.size() << " verbs ("
-        << shown(presents.join(u", ")) << ") from " << shown(source) << " (" << table.encoding
-        << (table.hasHeader ? ", a header row" : "") << ")\n  written to " << shown(path) << '\n'
-        << recordsNote(options.lesson);
+    const QString encoding = table.hasHeader ? LessonTool::tr("%1, a header row").arg(table.encoding) : table.encoding;
+    out << LessonTool::tr("Lesson %1: %n verbs (%2) from %3 (%4)\n  written to %5\n", nullptr,
+                          int(table.verbs.size()))
+               .arg(QString::number(options.lesson), shown(presents.join(u", ")), shown(source), encoding,
+                    shown(path));
     const QString now = lessonInEffect(options.lesson);
+    // Records are kept by the verbs of a lesson: they start afresh only when
+    // the verbs the learners see change.
+    if (lessonDigest(table.verbs) != lessonDigest(before))
+        out << recordsNote(options.lesson);
     if (now != path)
-        out << "For this account lesson " << options.lesson << " still comes from " << shown(now)
-            << ", which is in front of it.\n";
+        out << LessonTool::tr("For this account lesson %1 still comes from %2, which is in front of it.")
+                   .arg(QString::number(options.lesson), shown(now))
+            << '\n';
 
     const QStringList silent = silentWords(table.verbs);
     const auto leaveSilent = [&] {
-        out << silent.size() << " words have no pronunciation; `fukisoku-lesson speak --lesson "
-            << options.lesson << (options.system ? " --system" : "") << "` makes them.\n";
+        const QString speak = QStringLiteral("fukisoku-lesson speak --lesson ") + QString::number(options.lesson)
+                              + (options.system ? QStringLiteral(" --system") : QString());
+        out << LessonTool::tr("%n words have no pronunciation; `%1` makes them.", nullptr, int(silent.size()))
+                   .arg(speak)
+            << '\n';
         return 0;
     };
     if (silent.isEmpty())
@@ -315,9 +356,9 @@ int import(const Options &options, const CommandContext &context)
         return leaveSilent();
     bool speakNow = options.speak;
     if (!speakNow && context.interactive && context.outputIsTerminal)
-        speakNow = askYes(context, QString::number(silent.size()) + QStringLiteral(" words have no pronunciation (")
-                                       + shown(silent.join(QStringLiteral(", ")))
-                                       + QStringLiteral("). Make them now?"));
+        speakNow = askYes(context, LessonTool::tr("%n words have no pronunciation (%1). Make them now?", nullptr,
+                                                  int(silent.size()))
+                                       .arg(shown(silent.join(QStringLiteral(", ")))));
     if (!speakNow)
         return leaveSilent();
     // The lesson is in place whether or not the voice can speak.
@@ -331,11 +372,11 @@ int list(const Options &options, const CommandContext &context)
 {
     QTextStream &out = *context.out;
     if (!options.words.isEmpty() || options.lesson != 0)
-        return fail(context, QStringLiteral("usage: fukisoku-lesson list"));
+        return wrongWords(context, usageLine("list"));
     for (int n = 1; n <= lessonCount; ++n) {
         const QString path = lessonInEffect(n);
         const ParsedLesson lesson = readLessonFile(path);
-        out << "lesson " << n << ": " << originOf(path) << ", " << shown(path) << '\n';
+        out << LessonTool::tr("lesson %1: %2, %3").arg(QString::number(n), originOf(path), shown(path)) << '\n';
         if (lesson.outcome != ParsedLesson::Complete) {
             out << "  " << shown(lesson.message) << '\n';
             continue;
@@ -343,10 +384,12 @@ int list(const Options &options, const CommandContext &context)
         QStringList presents;
         for (const Verb &verb : lesson.verbs)
             presents << verb[Present];
-        out << "  " << lesson.verbs.size() << " verbs: " << shown(presents.join(u", ")) << '\n';
+        out << "  " << LessonTool::tr("%n verbs: %1", nullptr, int(lesson.verbs.size()))
+                           .arg(shown(presents.join(u", ")))
+            << '\n';
         const QStringList silent = silentWords(lesson.verbs);
         if (!silent.isEmpty())
-            out << "  silent: " << shown(silent.join(u", ")) << '\n';
+            out << "  " << LessonTool::tr("silent: %1").arg(shown(silent.join(u", "))) << '\n';
     }
     return 0;
 }
@@ -355,7 +398,7 @@ int addSound(const Options &options, const CommandContext &context)
 {
     QTextStream &out = *context.out;
     if (options.words.size() != 2 || options.lesson != 0)
-        return fail(context, QStringLiteral("usage: fukisoku-lesson add-sound WORD FILE.mp3 [--system]"));
+        return wrongWords(context, usageLine("add-sound WORD FILE.mp3 [--system]"));
     const QString &word = options.words[0];
     const QString &mp3 = options.words[1];
     const QString wordFault = formFault(word);
@@ -363,23 +406,23 @@ int addSound(const Options &options, const CommandContext &context)
         return fail(context, shown(wordFault));
     const QString folder = targetFolder(options.system);
     if (folder.isEmpty())
-        return fail(context, QStringLiteral("there is no system data folder"));
+        return fail(context, LessonTool::tr("there is no system data folder"));
     const QByteArray mp3Name = QFile::encodeName(mp3);
     if (!audio::decodeMp3File(mp3Name.constData()))
-        return fail(context, shown(mp3) + QStringLiteral(": no MP3 sound in it; nothing stored"));
+        return fail(context, shown(mp3) + QStringLiteral(": ") + LessonTool::tr("no MP3 sound in it; nothing stored"));
     const double seconds = audio::mp3FileSeconds(mp3Name.constData()).value_or(0);
     if (seconds > audio::kMaxSoundSeconds)
-        return fail(context, QStringLiteral("%1: lasts %2 s, and a word plays at most %3 s; nothing stored")
-                                 .arg(shown(mp3), QString::number(seconds, 'f', 1),
-                                      QString::number(audio::kMaxSoundSeconds)));
+        return fail(context, shown(mp3) + QStringLiteral(": ")
+                                 + LessonTool::tr("lasts %1 s, and a word plays at most %2 s; nothing stored")
+                                       .arg(QString::number(seconds, 'f', 1), QString::number(audio::kMaxSoundSeconds)));
     const std::optional<QByteArray> bytes = readRegularFile(mp3, kMaxSoundBytes + 1);
     if (!bytes || bytes->size() > kMaxSoundBytes)
-        return fail(context, shown(mp3) + QStringLiteral(": cannot read it whole; nothing stored"));
+        return fail(context, shown(mp3) + QStringLiteral(": ") + LessonTool::tr("cannot read it whole; nothing stored"));
     const QString path = folder + QStringLiteral("/MDA/") + soundFileName(word + QStringLiteral(".mp3"));
     const QString fault = writeWhole(path, *bytes, options.system);
     if (!fault.isEmpty())
         return fail(context, fault);
-    out << "\"" << shown(word) << "\" is spoken from " << shown(path) << '\n';
+    out << LessonTool::tr("\"%1\" is spoken from %2").arg(shown(word), shown(path)) << '\n';
     return 0;
 }
 
@@ -387,11 +430,11 @@ int validate(const Options &options, const CommandContext &context)
 {
     QTextStream &err = *context.err;
     if (options.words.size() != 1 || options.lesson != 0)
-        return fail(context, QStringLiteral("usage: fukisoku-lesson validate PLAIN.txt"));
+        return wrongWords(context, usageLine("validate PLAIN.txt"));
     const QString &source = options.words[0];
     const std::optional<QByteArray> bytes = readRegularFile(source, kMaxTableBytes);
     if (!bytes)
-        return fail(context, shown(source) + QStringLiteral(": cannot read it as a file"));
+        return fail(context, shown(source) + QStringLiteral(": ") + LessonTool::tr("cannot read it as a file"));
     QString text = QString::fromUtf8(*bytes);
     if (text.endsWith(u'\n'))
         text.chop(1);
@@ -421,9 +464,19 @@ int withOptions(int (*run)(const Options &, const CommandContext &), const QStri
                 const CommandContext &context)
 {
     const Options options = parseOptions(args);
+    if (options.unknownOption) {
+        *context.err << options.fault << '\n';
+        return kShowToolUsage;
+    }
     if (!options.fault.isEmpty())
-        return fail(context, options.fault);
+        return wrongWords(context, options.fault);
     return run(options, context);
+}
+
+QList<Verb> verbsInEffect(int lesson)
+{
+    const ParsedLesson parsed = readLessonFile(lessonInEffect(lesson));
+    return parsed.outcome == ParsedLesson::Failed ? QList<Verb>() : parsed.verbs;
 }
 
 } // namespace
@@ -437,12 +490,12 @@ ImportTable readImportTable(const QString &source)
     ImportTable read;
     const std::optional<QByteArray> bytes = readRegularFile(source, kMaxTableBytes + 1);
     if (!bytes) {
-        read.problem = shown(source) + QStringLiteral(": cannot read it as a file");
+        read.problem = shown(source) + QStringLiteral(": ") + LessonTool::tr("cannot read it as a file");
         return read;
     }
     if (bytes->size() > kMaxTableBytes) {
-        read.problem = shown(source) + QStringLiteral(": over ") + QString::number(kMaxTableBytes)
-            + QStringLiteral(" bytes, far too long for a lesson");
+        read.problem = shown(source) + QStringLiteral(": ")
+            + LessonTool::tr("over %1 bytes, far too long for a lesson").arg(kMaxTableBytes);
         return read;
     }
     read.table = readLessonTable(*bytes);
@@ -455,7 +508,7 @@ ImportedLesson writeImportedLesson(const QList<Verb> &verbs, const QString &sour
 {
     const QString folder = targetFolder(system);
     if (folder.isEmpty())
-        return {{}, QStringLiteral("there is no system data folder")};
+        return {{}, LessonTool::tr("there is no system data folder")};
     const WrittenLesson written = writeLesson(plainLessonText(verbs), source);
     if (!written.error.isEmpty())
         return {{}, shown(written.error)};
@@ -475,10 +528,9 @@ QString removeOwnLesson(int lesson, bool system)
 {
     const QString path = ownLessonPath(lesson, system);
     if (targetFolder(system).isEmpty() || !pathPresent(path))
-        return shown(path) + QStringLiteral(": no lesson ") + QString::number(lesson)
-            + QStringLiteral(" of your own to remove");
+        return shown(path) + QStringLiteral(": ") + LessonTool::tr("no lesson %1 of your own to remove").arg(lesson);
     if (!QFile::remove(path))
-        return shown(path) + QStringLiteral(": cannot remove it");
+        return shown(path) + QStringLiteral(": ") + LessonTool::tr("cannot remove it");
     return {};
 }
 
@@ -507,19 +559,19 @@ SpokenWords speakWordsInto(const QStringList &words, bool system)
     SpokenWords spoken;
     const QString folder = targetFolder(system);
     if (folder.isEmpty()) {
-        spoken.failure = QStringLiteral("there is no system data folder");
+        spoken.failure = LessonTool::tr("there is no system data folder");
         return spoken;
     }
     QTemporaryDir work;
     if (!work.isValid()) {
-        spoken.failure = QStringLiteral("no temporary folder: %1").arg(work.errorString());
+        spoken.failure = LessonTool::tr("no temporary folder: %1").arg(work.errorString());
         return spoken;
     }
     QProcess speech;
     speech.setProcessChannelMode(QProcess::ForwardedChannels);
     speech.start(programFolder() + QStringLiteral("/speak-words"), QStringList{work.path()} + words);
     if (!speech.waitForFinished(-1) || speech.exitStatus() != QProcess::NormalExit || speech.exitCode() != 0) {
-        spoken.failure = QStringLiteral("speak-words failed (%1); the words stay silent").arg(speech.errorString());
+        spoken.failure = LessonTool::tr("speak-words failed (%1); the words stay silent").arg(speech.errorString());
         return spoken;
     }
     for (const QString &word : words) {
@@ -527,8 +579,8 @@ SpokenWords speakWordsInto(const QStringList &words, bool system)
         const QString path = folder + QStringLiteral("/MDA/") + soundFileName(word + QStringLiteral(".mp3"));
         const std::optional<QByteArray> bytes = readRegularFile(made, kMaxSoundBytes);
         if (!audio::decodeMp3File(QFile::encodeName(made).constData()) || !bytes) {
-            spoken.problems << QStringLiteral("the pronunciation of \"") + shown(word)
-                    + QStringLiteral("\" did not come out; it stays silent");
+            spoken.problems << LessonTool::tr("the pronunciation of \"%1\" did not come out; it stays silent")
+                                   .arg(shown(word));
             continue;
         }
         const QString fault = writeWhole(path, *bytes, system);
@@ -590,7 +642,7 @@ QStringList ownFolderProblems(const QString &programFolder)
         const QDir sounds(folder + QStringLiteral("/MDA"));
         for (const QFileInfo &file : sounds.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name))
             if (!audio::decodeMp3File(QFile::encodeName(file.filePath()).constData()))
-                problems << file.filePath() + QStringLiteral(": does not decode as MP3");
+                problems << file.filePath() + QStringLiteral(": ") + LessonTool::tr("does not decode as MP3");
     }
     // The words of the lessons in effect: a file of one of them in a folder
     // in front is the one that plays, so it must play whole.
@@ -609,9 +661,10 @@ QStringList ownFolderProblems(const QString &programFolder)
                 const QString sound = wordSoundLocation(folders, programFolder + QStringLiteral("/MDA/"),
                                                         soundFileName(soundWord));
                 if (!QFileInfo(sound).isFile())
-                    problems << QStringLiteral("%1: \"%2\" has no pronunciation in any MDA folder; "
-                                               "`fukisoku-lesson speak --lesson %3` makes it")
-                                    .arg(path, soundWord.chopped(4), QString::number(n));
+                    problems << path + QStringLiteral(": ")
+                                    + LessonTool::tr("\"%1\" has no pronunciation in any MDA folder; "
+                                                     "`fukisoku-lesson speak --lesson %2` makes it")
+                                          .arg(soundWord.chopped(4), QString::number(n));
             }
         }
     }

@@ -59,22 +59,22 @@ int printRecords(RecordBook &book, const CommandContext &context)
     for (int lesson = 1; lesson <= lessonCount; ++lesson) {
         // The lesson as the program would load it now.
         const ParsedLesson parsed = readLessonFile(lessonPath(lessonFileName(lesson)));
-        out << "lesson " << lesson << ": ";
+        out << LessonTool::tr("lesson %1: ").arg(lesson);
         if (parsed.outcome == ParsedLesson::Failed) {
-            out << "cannot be read (" << printableText(parsed.message) << ")\n";
+            out << LessonTool::tr("cannot be read (%1)").arg(printableText(parsed.message)) << '\n';
             continue;
         }
         const QString content = lessonDigest(parsed.verbs);
         const LessonSummary summary = book.summary(lesson, content);
         if (summary.verbsTested == 0) {
-            out << "not tested\n";
+            out << LessonTool::tr("not tested") << '\n';
             continue;
         }
-        out << summary.wholeRuns << (summary.wholeRuns == 1 ? " test" : " tests");
+        out << LessonTool::tr("%n tests", nullptr, summary.wholeRuns);
         if (summary.best)
-            out << ", best " << *summary.best << ", last " << *summary.last;
+            out << LessonTool::tr(", best %1, last %2").arg(*summary.best).arg(*summary.last);
         const QList<Verb> missed = onlyMissed(parsed.verbs, book.missedVerbs(lesson, content));
-        out << ", " << missed.size() << " to re-drill";
+        out << LessonTool::tr(", %1 to re-drill").arg(missed.size());
         QStringList names;
         for (const Verb &verb : missed)
             names << printableText(formsText(formsOf(verb)));
@@ -109,7 +109,7 @@ int writeCsv(RecordBook &book, const Options &options, const CommandContext &con
         *context.err << printableText(writer.problem()) << '\n';
         const QFileInfo destination(path);
         if (!options.force && destination.isFile() && !destination.isSymLink())
-            *context.err << "--force replaces it\n";
+            *context.err << LessonTool::tr("--force replaces it") << '\n';
         return 1;
     };
     if (!writer.open())
@@ -130,13 +130,14 @@ int writeCsv(RecordBook &book, const Options &options, const CommandContext &con
         return failed();
     if (!read) {
         // The writer, never committed, leaves the destination as it was.
-        *context.err << "the records could not be read to the end; nothing written to " << printableText(path)
+        *context.err << LessonTool::tr("the records could not be read to the end; nothing written to %1")
+                            .arg(printableText(path))
                      << '\n';
         return 1;
     }
     if (!writer.commit())
         return failed();
-    *context.out << count << " answers written to " << printableText(path) << '\n';
+    *context.out << LessonTool::tr("%n answers written to %1", nullptr, int(count)).arg(printableText(path)) << '\n';
     return 0;
 }
 
@@ -144,22 +145,23 @@ int reset(RecordBook &book, const Options &options, const CommandContext &contex
 {
     if (!options.yes) {
         if (!context.interactive) {
-            *context.err << "the records are emptied only with --yes when not asked at a terminal\n";
+            *context.err << LessonTool::tr("the records are emptied only with --yes when not asked at a terminal")
+                         << '\n';
             return 1;
         }
-        *context.out << "Empty every record in " << printableText(book.path()) << "? [y/N] ";
+        *context.out << LessonTool::tr("Empty every record in %1? [y/N] ").arg(printableText(book.path()));
         context.out->flush();
         const QString answer = context.readAnswer ? context.readAnswer().trimmed().toLower() : QString();
         if (answer != QLatin1String("y") && answer != QLatin1String("yes")) {
-            *context.out << "nothing changed\n";
+            *context.out << LessonTool::tr("nothing changed") << '\n';
             return 1;
         }
     }
     if (!book.reset()) {
-        *context.err << "the records could not be emptied\n";
+        *context.err << LessonTool::tr("the records could not be emptied") << '\n';
         return 1;
     }
-    *context.out << "the records are empty\n";
+    *context.out << LessonTool::tr("the records are empty") << '\n';
     return 0;
 }
 
@@ -210,17 +212,20 @@ int runRecordsCommand(const QStringList &args, const CommandContext &context)
 {
     const std::optional<Options> options = parseOptions(args);
     if (!options) {
-        *context.err << "usage: fukisoku-lesson records [--csv [FILE] [--name NAME] [--force]] [--reset [--yes]]\n";
+        *context.err << LessonTool::tr("usage: %1")
+                            .arg(QStringLiteral("fukisoku-lesson records [--csv [FILE] [--name NAME] [--force]] "
+                                                "[--reset [--yes]]"))
+                     << '\n';
         return 2;
     }
     if (!QFileInfo::exists(context.recordsPath) && !options->csv) {
         // Nothing to print or empty; no file is made for it.
-        *context.out << "no records yet (" << printableText(context.recordsPath) << ")\n";
+        *context.out << LessonTool::tr("no records yet (%1)").arg(printableText(context.recordsPath)) << '\n';
         return 0;
     }
     RecordBook book(context.recordsPath);
     if (!book.isOn()) {
-        *context.err << "the records are off: " << printableText(book.offReason()) << '\n';
+        *context.err << LessonTool::tr("the records are off: %1").arg(printableText(book.offReason())) << '\n';
         return 1;
     }
     if (options->csv)

@@ -18,6 +18,7 @@
 #include "lessontool/lesson_files.h"
 #include "lessontool/own_lessons.h"
 #include "lessontool/records_command.h"
+#include "translations/message_translation.h"
 
 #include <QDir>
 #include <QFile>
@@ -353,6 +354,8 @@ private slots:
     void initTestCase()
     {
         setApplicationIdentity();
+        // In-process, the messages are English, as the tool's are outside a Japanese locale.
+        QVERIFY(installMessageTranslation(*QCoreApplication::instance(), QLocale(QLocale::English)));
         QVERIFY(systemData.isValid() && work.isValid());
         qputenv("XDG_DATA_DIRS", QFile::encodeName(systemData.path()));
         userFolder = userDataFolder();
@@ -576,19 +579,23 @@ private slots:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("message");
-        QTest::newRow("unknown option") << QStringList{u"--bogus"_s} << u"unknown option --bogus\n"_s;
+        QTest::addColumn<int>("status");
+        // An unknown option leaves the rest to the tool's usage.
+        QTest::newRow("unknown option") << QStringList{u"--bogus"_s} << u"unknown option --bogus\n"_s
+                                        << kShowToolUsage;
         QTest::newRow("lesson 7") << QStringList{u"--lesson"_s, u"7"_s}
-                                  << u"--lesson takes a lesson number, 1 to 6\n"_s;
+                                  << u"--lesson takes a lesson number, 1 to 6\n"_s << 2;
         QTest::newRow("lesson 0") << QStringList{u"--lesson"_s, u"0"_s}
-                                  << u"--lesson takes a lesson number, 1 to 6\n"_s;
+                                  << u"--lesson takes a lesson number, 1 to 6\n"_s << 2;
     }
 
     void wrongOptionsAreNamed()
     {
         QFETCH(QStringList, args);
         QFETCH(QString, message);
+        QFETCH(int, status);
         const Run run = inProcess(runSpeakCommand, args);
-        QCOMPARE(run.status, 1);
+        QCOMPARE(run.status, status);
         QCOMPARE(run.err, message);
         QCOMPARE(run.out, QString());
     }

@@ -122,16 +122,22 @@ private slots:
         QTest::newRow("blank rows and empty trailing cells left out")
             << u"\n,,,,\nweave,wove,woven,～を織る,,\n\nslay,slew,slain,殺す,\n,,,\n"_s.toUtf8() << u"UTF-8"_s << false
             << twoVerbs;
-        QTest::newRow("apostrophe, hyphen and capitals in forms")
-            << u"O'Neil-ize,ok-ed,Ok'd,変える\n"_s.toUtf8() << u"UTF-8"_s << false << u"O'Neil-ize/ok-ed/Ok'd/変える"_s;
+        QTest::newRow("apostrophe and hyphen in forms")
+            << u"o'neil-ize,ok-ed,ok'd,変える\n"_s.toUtf8() << u"UTF-8"_s << false << u"o'neil-ize/ok-ed/ok'd/変える"_s;
+        QTest::newRow("UTF-16 LE without a byte-order mark")
+            << utf16(tabbed, QStringConverter::Utf16LE).sliced(2) << u"UTF-16"_s << true << twoVerbs;
+        QTest::newRow("UTF-16 BE without a byte-order mark")
+            << utf16(tabbed, QStringConverter::Utf16BE).sliced(2) << u"UTF-16"_s << true << twoVerbs;
+        QTest::newRow("half-width tilde in a meaning")
+            << u"weave,wove,woven,~を織る\nslay,slew,slain,殺す\n"_s.toUtf8() << u"UTF-8"_s << false << twoVerbs;
         // One heading's word in a first row of verbs does not make it a header.
         QTest::newRow("first verb named like a heading")
             << u"present,presented,presented,贈る\nweave,wove,woven,～を織る\n"_s.toUtf8() << u"UTF-8"_s << false
             << u"present/presented/presented/贈る|weave/wove/woven/～を織る"_s;
         QTest::newRow("20 verbs") << rows(20) << u"UTF-8"_s << false << QString();
         QTest::newRow("forms of 18 letters")
-            << u"misunderstandingly,quickbrownfoxjumps,O'Neil-izing-again,試す\n"_s.toUtf8() << u"UTF-8"_s << false
-            << u"misunderstandingly/quickbrownfoxjumps/O'Neil-izing-again/試す"_s;
+            << u"misunderstandingly,quickbrownfoxjumps,o'neil-izing-again,試す\n"_s.toUtf8() << u"UTF-8"_s << false
+            << u"misunderstandingly/quickbrownfoxjumps/o'neil-izing-again/試す"_s;
     }
 
     void importedTable()
@@ -195,6 +201,22 @@ private slots:
         QTest::newRow("a half-width comma in a quoted meaning")
             << u"go,went,gone,\"行く,去る\"\n"_s.toUtf8()
             << QStringList{u"row 1, column D (meaning): \"行く,去る\" holds the half-width \",\""_s};
+        QTest::newRow("a capital letter")
+            << u"Go,went,gone,行く\n"_s.toUtf8()
+            << QStringList{u"row 1, column A (present form): \"Go\" holds the capital letter \"G\" (U+0047); write the forms in small letters"_s};
+        QTest::newRow("a verb twice by case")
+            << u"go,went,gone,行く\nGO,went,gone,去る\n"_s.toUtf8()
+            << QStringList{u"row 2, column A (present form): \"GO\" holds the capital letter"_s,
+                           u"row 2, column A (present form): \"GO\" is already the verb at row 1, column A"_s};
+        QTest::newRow("a line break in a quoted meaning")
+            << u"go,went,gone,\"行く\r\n去る\"\n"_s.toUtf8()
+            << QStringList{u"row 1, column D (meaning): \"行く↵去る\": there is a line break inside the cell"_s};
+        QTest::newRow("an emoji, named whole")
+            << u"go,went,gone,行く🍎\n"_s.toUtf8()
+            << QStringList{u"row 1, column D (meaning): \"行く🍎\" holds \"🍎\" (U+1F34E), which has no stored form"_s};
+        QTest::newRow("a stray NUL in UTF-8 is no UTF-16")
+            << QByteArray("go,went,gone,\xE8\xA1\x8C\xE3\x81\x8F\nsee,saw,se\0en,\xE8\xA6\x8B\xE3\x82\x8B\n", 41)
+            << QStringList{u"row 2, column C (past participle): \"se"_s};
         QTest::newRow("a row of three cells")
             << u"go,went,gone,行く\nsee,saw,見る\n"_s.toUtf8()
             << QStringList{u"row 2: 3 cells; a verb has four"_s};
@@ -205,6 +227,8 @@ private slots:
             << QStringList{u"row 2: neither UTF-8 nor code page 932"_s};
         QTest::newRow("UTF-16 cut in a character")
             << QByteArray("\xFF\xFEg\0o\0\x00", 7) << QStringList{u"the file starts as UTF-16 but is not"_s};
+        QTest::newRow("unmarked UTF-16 cut in a character")
+            << QByteArray("g\0o\0n\0e\0x", 9) << QStringList{u"the file holds NUL bytes but is not UTF-16"_s};
         QTest::newRow("UTF-16 with a lone surrogate")
             << QByteArray("\xFF\xFEg\0\x00\xDCo\0", 8) << QStringList{u"the file starts as UTF-16 but is not"_s};
     }

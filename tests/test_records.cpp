@@ -4,6 +4,7 @@
 #include "lesson/lesson_writer.h"
 #include "testsupport.h"
 #include "records/sqlite.h"
+#include "translations/message_translation.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -394,6 +395,8 @@ private slots:
 
     void recordsCommand()
     {
+        // As the tool prints it outside a Japanese locale ("1 test").
+        QVERIFY(installMessageTranslation(*QCoreApplication::instance(), QLocale(QLocale::English)));
         // A program folder whose lesson 2 is go, see, put.
         const QString program = dir.filePath(u"program"_s);
         setProgramFolder(program);

@@ -1,5 +1,7 @@
 #include "windows/application.h"
 
+#include "translations/message_translation.h"
+
 #include "core/application_identity.h"
 
 #include <QApplication>
@@ -38,6 +40,9 @@ void setUpApplication(QApplication &app)
     }
     setApplicationIdentity();
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    // The learner's program is Japanese whatever the locale: so are the
+    // problems it names in a teacher's file dropped on a lesson.
+    installMessageTranslation(app, QLocale(QLocale::Japanese));
     app.setWindowIcon(QIcon(QStringLiteral(":/resources/icon.png")));
     // Wayland shells take the window's icon and name from the desktop entry
     // of this name (resources/fukisoku.desktop).
