@@ -372,8 +372,9 @@ private slots:
         const QStringList lines = program->messages()[0].split(u'\n');
         QCOMPARE(lines[0], u"「faulty.csv」は読み込めません。次の点を直してください（レッスン2はそのままです）："_s);
         QCOMPARE(lines.size(), 3);
-        QVERIFY2(lines[1].startsWith(u"row 4: 2 cells"_s), qPrintable(lines[1]));
-        QVERIFY2(lines[2].startsWith(u"row 3, column C (past participle): "_s), qPrintable(lines[2]));
+        // The program names a file's problems in Japanese, whatever the locale.
+        QVERIFY2(lines[1].startsWith(u"4 行目：セルが 2 個"_s), qPrintable(lines[1]));
+        QVERIFY2(lines[2].startsWith(u"3 行目 C 列（過去分詞）"_s), qPrintable(lines[2]));
         QVERIFY(questions.isEmpty());
         QVERIFY(!QDir(userFolder).exists());
     }
@@ -447,7 +448,7 @@ private slots:
         QTRY_COMPARE(program->messages().size(), 1);
         QCOMPARE(program->messages()[0],
                  u"発音を作れなかった単語は音声なしのままです：\n"
-                 "the pronunciation of \"slew\" did not come out; it stays silent"_s);
+                 "「slew」の発音を作れませんでした。発音なしのままです"_s);
         QVERIFY(!QFile::exists(userSound(u"slew"_s)));
         QVERIFY(QFile::exists(userSound(u"bound"_s)));
     }
