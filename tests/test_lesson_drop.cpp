@@ -229,29 +229,33 @@ private slots:
     void importQuestion_data()
     {
         QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("newVerbs");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("two verbs") << 2
-                                   << u"レッスン4を このファイルの 2語で置き換えますか？\n\n"
+        QTest::newRow("two verbs") << 2 << true
+                                   << u"レッスン4をこのファイルの2語で置き換えますか？\n\n"
                                       "v1 – v1ed – v1en（意味1）\nv2 – v2ed – v2en（意味2）\n\n"
                                       "レッスン4の記録は新しい単語で始まります。"_s;
         QTest::newRow("five shown, the rest counted")
-            << 7
-            << u"レッスン4を このファイルの 7語で置き換えますか？\n\n"
+            << 7 << true
+            << u"レッスン4をこのファイルの7語で置き換えますか？\n\n"
                "v1 – v1ed – v1en（意味1）\nv2 – v2ed – v2en（意味2）\nv3 – v3ed – v3en（意味3）\n"
                "v4 – v4ed – v4en（意味4）\nv5 – v5ed – v5en（意味5）\nほか 2 語\n\n"
                "レッスン4の記録は新しい単語で始まります。"_s;
+        QTest::newRow("the lesson's own verbs: the records go on")
+            << 1 << false << u"レッスン4をこのファイルの1語で置き換えますか？\n\nv1 – v1ed – v1en（意味1）"_s;
     }
 
     void importQuestion()
     {
         QFETCH(int, count);
+        QFETCH(bool, newVerbs);
         QFETCH(QString, expected);
         QList<Verb> verbs;
         for (int i = 1; i <= count; ++i) {
             const QString v = u"v"_s + QString::number(i);
             verbs << Verb{v, v + u"ed"_s, v + u"en"_s, u"意味"_s + QString::number(i)};
         }
-        QCOMPARE(::importQuestion(4, verbs), expected);
+        QCOMPARE(::importQuestion(4, verbs, newVerbs), expected);
     }
 
     void refusedFileMessageListsTwentyThenCounts_data()
@@ -298,7 +302,7 @@ private slots:
         });
         dropFile(*menu, 3, source(u"verbs.csv"_s, kThreeNewVerbs));
         QTRY_COMPARE(questions.size(), 1);
-        QVERIFY2(questions[0].startsWith(u"レッスン4を このファイルの 3語で置き換えますか？\n\nweave – wove – woven（～を織る）\n"
+        QVERIFY2(questions[0].startsWith(u"レッスン4をこのファイルの3語で置き換えますか？\n\nweave – wove – woven（～を織る）\n"
                                          "slay – slew – slain（殺す）\nbind – bound – bound（しばる）"_s),
                  qPrintable(questions[0]));
 
@@ -312,7 +316,7 @@ private slots:
         // One word at a time, each named while it was still silent.
         QStringList expectedLines;
         for (const QString &word : kNewWords) {
-            expectedLines << u"speak: "_s + word + u" を発音しています"_s;
+            expectedLines << u"「"_s + word + u"」を発音しています"_s;
             QCOMPARE(fileBytes(userSound(word)), testsupport::toneMp3());
         }
         QCOMPARE(progressLines, expectedLines);
@@ -451,6 +455,20 @@ private slots:
                  "「slew」の発音を作れませんでした。発音なしのままです"_s);
         QVERIFY(!QFile::exists(userSound(u"slew"_s)));
         QVERIFY(QFile::exists(userSound(u"bound"_s)));
+    }
+
+    void aVoiceThatFailsIsNamedOnce()
+    {
+        // The voice itself fails (here: it exits with status 1): the first
+        // word tells, and the rest are not tried.
+        makeExecutable(program->filePath(u"speak-words"_s), "#!/bin/sh\nexit 1\n");
+        const std::unique_ptr<FileDlg1> menu = openMenu();
+        dropFile(*menu, 3, source(u"verbs.csv"_s, kThreeNewVerbs));
+        QTRY_COMPARE(program->messages().size(), 1);
+        const QStringList lines = program->messages()[0].split(u'\n');
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[1].startsWith(u"speak-words が失敗しました"_s), qPrintable(lines[1]));
+        QVERIFY(QFile::exists(userLesson(4)));
     }
 
     void contextMenuGivesTheProgramsLessonBack()

@@ -2,6 +2,9 @@
 
 #include "core/data_folders.h"
 #include "core/printable.h"
+#include "lesson/lesson_file.h"
+#include "lesson/lessons.h"
+#include "records/records.h"
 #include "lessontool/own_lessons.h"
 #include "windows/application.h"
 #include "windows/clickable_label.h"
@@ -24,9 +27,9 @@ QString droppedLocalFile(const QList<QUrl> &urls)
     return urls[0].toLocalFile();
 }
 
-QString importQuestion(int lesson, const QList<Verb> &verbs)
+QString importQuestion(int lesson, const QList<Verb> &verbs, bool recordsStartAfresh)
 {
-    QString text = QStringLiteral("レッスン%1を このファイルの %2語で置き換えますか？\n")
+    QString text = QStringLiteral("レッスン%1をこのファイルの%2語で置き換えますか？\n")
                        .arg(QString::number(lesson), QString::number(verbs.size()));
     for (qsizetype i = 0; i < verbs.size() && i < kVerbsInQuestion; ++i) {
         const Verb &verb = verbs[i];
@@ -36,7 +39,8 @@ QString importQuestion(int lesson, const QList<Verb> &verbs)
     if (verbs.size() > kVerbsInQuestion)
         text += QStringLiteral("\nほか %1 語").arg(verbs.size() - kVerbsInQuestion);
     // The records belong to a lesson's verbs, so new verbs begin new records.
-    text += QStringLiteral("\n\nレッスン%1の記録は新しい単語で始まります。").arg(lesson);
+    if (recordsStartAfresh)
+        text += QStringLiteral("\n\nレッスン%1の記録は新しい単語で始まります。").arg(lesson);
     return text;
 }
 
@@ -64,7 +68,7 @@ QString refusedFileMessage(const QString &fileName, int lesson, const QStringLis
 
 QString speakingLabel(const QString &word)
 {
-    return QStringLiteral("speak: ") + printableText(word) + QStringLiteral(" を発音しています");
+    return QStringLiteral("「") + printableText(word) + QStringLiteral("」を発音しています");
 }
 
 QString restoreQuestion(int lesson)
@@ -168,7 +172,9 @@ void LessonDrop::importFile(int lesson, const QString &path)
         showMessage(menu, refusedFileMessage(name, lesson, read.table.faults));
         return;
     }
-    if (!askQuestion(menu, importQuestion(lesson, read.table.verbs)))
+    const ParsedLesson now = readLessonFile(lessonPath(lessonFileName(lesson)));
+    const bool verbsChange = now.outcome == ParsedLesson::Failed || lessonDigest(now.verbs) != lessonDigest(read.table.verbs);
+    if (!askQuestion(menu, importQuestion(lesson, read.table.verbs, verbsChange)))
         return;
     const ImportedLesson written = writeImportedLesson(read.table.verbs, path, lesson, false);
     if (!written.problem.isEmpty()) {
@@ -213,9 +219,12 @@ void LessonDrop::speakNewWords(const QStringList &words)
         // One word at a time, so that the dialog names each and a cancel
         // keeps what is done.
         const SpokenWords spoken = speakWordsInto({words[i]}, false);
-        if (!spoken.failure.isEmpty())
-            problems << spoken.failure;
         problems << spoken.problems;
+        if (!spoken.failure.isEmpty()) {
+            // The voice itself failed: the words after this one would too.
+            problems << spoken.failure;
+            break;
+        }
     }
     delete progress.data();
     if (!problems.isEmpty())

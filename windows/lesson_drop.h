@@ -24,9 +24,10 @@ class QWidget;
 // The file a drag carries when it is one local file, else empty.
 QString droppedLocalFile(const QList<QUrl> &urls);
 
-// "レッスン4を このファイルの 12語で置き換えますか？" and the first verbs,
-// "go – went – gone（行く）".
-QString importQuestion(int lesson, const QList<Verb> &verbs);
+// "レッスン4をこのファイルの12語で置き換えますか？" and the first verbs,
+// "go – went – gone（行く）"; when the verbs differ from the lesson's now,
+// that its records start afresh.
+QString importQuestion(int lesson, const QList<Verb> &verbs, bool recordsStartAfresh);
 constexpr int kVerbsInQuestion = 5;
 
 // Why a dropped file was refused: its faults, each naming its row and

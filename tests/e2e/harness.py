@@ -383,6 +383,10 @@ class Session:
         self.program_folder = os.path.join(self.folder, "program")
         os.makedirs(self.program_folder)
         shutil.copy2(os.path.join(self.build_dir, "fukisoku"), self.program_folder)
+        # What the installed program folder holds beside it: the voice that
+        # speaks a teacher's new words, and its respellings.
+        for name in ("speak-words", "respellings.txt"):
+            shutil.copy2(os.path.join(self.build_dir, name), self.program_folder)
         for sub in ("Data", "MDA"):
             shutil.copytree(os.path.join(self.build_dir, sub), os.path.join(self.program_folder, sub))
         self.mda = os.path.join(self.program_folder, "MDA")

@@ -6,6 +6,7 @@ cues from the program's."""
 
 import os
 import subprocess
+import threading
 import time
 
 from harness import check, descendants, extents, log, name_of, role_of, showing, spoken, wait_for
@@ -82,8 +83,73 @@ def own_lesson_scenario(session, build_dir):
     check_lesson_list(menu)
     check_sound_device(session)
     restore_from_context_menu(session, menu, data_home)
-    practice = open_drill(session, menu, 2, 1, "practice")
+    drop_on_lesson_4(session, menu, build_dir, data_home)
+    practice = open_drill(session, menu, 4, 1, "practice")
+    check(practice.text("Label4") in {" ".join(verb[:3]) for verb in DROPPED},
+          f"the model line {practice.text('Label4')!r} is of the dropped lesson")
     end_from(session, practice)
+
+
+# A sheet saved from a spreadsheet as CSV UTF-8, dropped on lesson 4.
+DROPPED_CSV = "present,past,participle,meaning\r\nweep,wept,wept,泣く\r\nslide,slid,slid,滑る\r\n"
+DROPPED = [("weep", "wept", "wept", "泣く"), ("slide", "slid", "slid", "滑る")]
+
+
+def drop_on_lesson_4(session, menu, build_dir, data_home):
+    """The file dragged from a file manager onto lesson 4's label: the
+    question names the verbs, はい writes the lesson and speaks its new words
+    under a progress dialog."""
+    sheet = os.path.join(session.folder, "verbs.csv")
+    with open(sheet, "w", encoding="utf-8", newline="") as out:
+        out.write(DROPPED_CSV)
+    source = session._spawn([os.path.join(build_dir, "tests", "e2e", "e2e_drag_source"), sheet],
+                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, encoding="utf-8")
+    said = []
+
+    def read():
+        for line in source.stdout:
+            said.append(line.rstrip("\n"))
+
+    threading.Thread(target=read, daemon=True).start()
+
+    def window():
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(source.pid)],
+                               capture_output=True, text=True, timeout=30).stdout.split()
+        return found[0] if found else None
+
+    source_window = wait_for("the drag source's window", window, 10)
+    wait_for("the drag source's place", lambda: session._x_geometry(source_window), 10)
+    sx, sy, sw, sh = session._x_geometry(source_window)
+    x, y, w, h = extents(menu.control("Label2(3)"))
+    session.xdotool("mousemove", "--sync", str(sx + sw // 2), str(sy + sh // 2), "mousedown", "1")
+    # The drag moves onto the label; each position is answered by the program
+    # before the next, so the pointer moves again until the label takes it.
+    steps = iter(range(1000))
+
+    def accepted():
+        offset = next(steps) % 5
+        session.xdotool("mousemove", "--sync", str(x + w // 2 + offset), str(y + h // 2))
+        return "accepted" in said
+
+    wait_for("lesson 4's label to take the drag", accepted, 10)
+    session.xdotool("mouseup", "1")
+    wait_for("the drag to end", lambda: "dropped" in said, 10)
+    question = ("レッスン4をこのファイルの2語で置き換えますか？\n\n"
+                "weep – wept – wept（泣く）\nslide – slid – slid（滑る）\n\n"
+                "レッスン4の記録は新しい単語で始まります。")
+    wait_for("the question naming the dropped verbs", lambda: showing_node(session, ("label",), question), 10)
+    session.screenshot("drop-question")
+    session.click(showing_node(session, ("push button",), "はい"))
+    lesson_file = os.path.join(data_home, "fukisoku", "Data", "fv4.dat")
+    wait_for("the dropped lesson 4 to be written", lambda: os.path.exists(lesson_file), 10)
+    user_mda = os.path.join(data_home, "fukisoku", "MDA")
+    words = ["weep", "wept", "slide", "slid"]
+    names = [session.sound_name(word) for word in words]
+    wait_for("the dropped verbs' words to be spoken",
+             lambda: all(os.path.exists(os.path.join(user_mda, name)) for name in names), 60)
+    session.wait_message_closed(20)
+    source.terminate()
+    source.wait(timeout=10)
 
 
 def showing_node(session, roles, name):
