@@ -213,12 +213,10 @@ private slots:
         } while (widget != control<QWidget>(&menu, "Command1"));
         // The lesson labels, reachable from the keyboard too, come after the
         // buttons and the records' check box; only one of the two groups is
-        // visible at a time. The lessons' records and the link to the
-        // progress window, which open it, follow them.
+        // visible at a time.
         QCOMPARE(order, (QStringList{"Command1", "Command2(0)", "Command2(1)", "Command2(2)",
                                      "MissedOnly", "Label2(0)", "Label2(1)", "Label2(2)", "Label2(3)",
-                                     "Label2(4)", "Label2(5)", "Record(0)", "Record(1)", "Record(2)",
-                                     "Record(3)", "Record(4)", "Record(5)", "progressLink"}));
+                                     "Label2(4)", "Label2(5)"}));
     }
 
     void closingTheFrameEndsTheProgramAndReleasesSound()

@@ -416,11 +416,19 @@ private slots:
         QVERIFY(link->isVisible());
         QCOMPARE(link->text(), u"学習の記録"_s);
         QCOMPARE(link->geometry(), QRect(416, 368, 126, 23));
-        // The records and the link join the focus chain after the lesson labels.
-        QCOMPARE(control(menu, u"Label2(5)"_s)->nextInFocusChain(), control(menu, u"Record(0)"_s));
-        QCOMPARE(control(menu, u"Record(5)"_s)->nextInFocusChain(), link);
         QCOMPARE(record->focusPolicy(), Qt::TabFocus);
         QCOMPARE(link->focusPolicy(), Qt::TabFocus);
+        // A lesson without a record has no label to reach.
+        QCOMPARE(control(menu, u"Record(0)"_s)->focusPolicy(), Qt::NoFocus);
+        QVERIFY(!control(menu, u"Record(0)"_s)->isVisible());
+        // Tab goes from the last lesson label to the record shown, then the link.
+        QWidget *lastLesson = control(menu, u"Label2(5)"_s);
+        QVERIFY(QTest::qWaitForWindowActive(menu));
+        lastLesson->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(lastLesson, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), record);
+        QTest::keyClick(record, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), link);
 
         // A lesson's record opens the window on that lesson.
         click(menu, u"Record(4)"_s);
@@ -467,6 +475,7 @@ private slots:
             FileDlg1 menu;
             menu.show();
             QVERIFY(!control(&menu, u"progressLink"_s)->isVisible());
+            QCOMPARE(control(&menu, u"progressLink"_s)->focusPolicy(), Qt::NoFocus);
         }
         {
             // A folder where the records file should be: the book is off.

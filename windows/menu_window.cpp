@@ -94,9 +94,14 @@ void FileDlg1::showScreen(Screen screen)
     ui.Frame6->setVisible(!levels);
     ui.Command1->setVisible(levels);
     // The records go with the lesson labels; the check box with the levels.
-    for (QLabel *record : Record)
+    // A record and the link take the Tab focus only where they can be shown.
+    for (QLabel *record : Record) {
         record->setVisible(!levels && !record->text().isEmpty());
-    ui.progressLink->setVisible(!levels && records && records->isOn());
+        record->setFocusPolicy(record->text().isEmpty() ? Qt::NoFocus : Qt::TabFocus);
+    }
+    const bool progress = records && records->isOn();
+    ui.progressLink->setVisible(!levels && progress);
+    ui.progressLink->setFocusPolicy(progress ? Qt::TabFocus : Qt::NoFocus);
     ui.MissedOnly->setVisible(levels && records && records->isOn());
 }
 
