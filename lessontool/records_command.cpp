@@ -85,10 +85,6 @@ int printRecords(RecordBook &book, const CommandContext &context)
     return 0;
 }
 
-// Rows go to the file a block at a time as they are read: the export of a
-// million answers needs no more memory than that of ten.
-constexpr qsizetype kCsvBlockBytes = 256 * 1024;
-
 int writeCsv(RecordBook &book, const Options &options, const CommandContext &context)
 {
     QString path = options.csvFile.isEmpty() ? defaultCsvName(options.name) : options.csvFile;
@@ -97,48 +93,28 @@ int writeCsv(RecordBook &book, const Options &options, const CommandContext &con
     if (given.isDir() && !given.isSymLink())
         path += QLatin1Char('/') + defaultCsvName(options.name);
 
-    SafeWriteOptions writeOptions;
-    writeOptions.mayReplace = options.force;
-    // The records themselves, whatever name they are given under.
-    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        if (const std::optional<FileIdentity> identity = fileIdentity(book.path() + suffix))
-            writeOptions.neverReplace << *identity;
-
-    SafeFileWriter writer(path, writeOptions);
-    const auto failed = [&] {
-        *context.err << printableText(writer.problem()) << '\n';
-        const QFileInfo destination(path);
-        if (!options.force && destination.isFile() && !destination.isSymLink())
-            *context.err << LessonTool::tr("--force replaces it") << '\n';
-        return 1;
-    };
-    if (!writer.open())
-        return failed();
-    QByteArray block = csvHead();
-    qint64 count = 0;
-    bool written = true;
-    const bool read = book.forEachAnswer([&](const AnswerRow &row) {
-        block += csvLine(row, options.name);
-        ++count;
-        if (block.size() >= kCsvBlockBytes) {
-            written = writer.write(block);
-            block.clear();
-        }
-        return written;
-    });
-    if (!written || !writer.write(block))
-        return failed();
-    if (!read) {
-        // The writer, never committed, leaves the destination as it was.
+    const CsvExport written = writeAnswersCsv(book, path, options.name, options.force);
+    switch (written.outcome) {
+    case CsvExport::Written:
+        *context.out << LessonTool::tr("%n answers written to %1", nullptr, int(written.answers))
+                            .arg(printableText(path))
+                     << '\n';
+        return 0;
+    case CsvExport::NotRead:
         *context.err << LessonTool::tr("the records could not be read to the end; nothing written to %1")
                             .arg(printableText(path))
                      << '\n';
         return 1;
+    case CsvExport::RefusedRecordsFile:
+    case CsvExport::NotWritten:
+        break;
     }
-    if (!writer.commit())
-        return failed();
-    *context.out << LessonTool::tr("%n answers written to %1", nullptr, int(count)).arg(printableText(path)) << '\n';
-    return 0;
+    *context.err << printableText(written.problem) << '\n';
+    const QFileInfo destination(path);
+    if (!options.force && written.outcome == CsvExport::NotWritten && destination.isFile()
+        && !destination.isSymLink())
+        *context.err << LessonTool::tr("--force replaces it") << '\n';
+    return 1;
 }
 
 int reset(RecordBook &book, const Options &options, const CommandContext &context)
@@ -166,6 +142,55 @@ int reset(RecordBook &book, const Options &options, const CommandContext &contex
 }
 
 } // namespace
+
+// Rows go to the file a block at a time as they are read: the export of a
+// million answers needs no more memory than that of ten.
+constexpr qsizetype kCsvBlockBytes = 256 * 1024;
+
+CsvExport writeAnswersCsv(RecordBook &book, const QString &path, const QString &name, bool mayReplace)
+{
+    SafeWriteOptions writeOptions;
+    writeOptions.mayReplace = mayReplace;
+    // The records themselves, whatever name they are given under.
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        if (const std::optional<FileIdentity> identity = fileIdentity(book.path() + suffix))
+            writeOptions.neverReplace << *identity;
+
+    CsvExport result;
+    SafeFileWriter writer(path, writeOptions);
+    const auto failed = [&] {
+        const std::optional<FileIdentity> destination = fileIdentity(path);
+        result.outcome = destination && writeOptions.neverReplace.contains(*destination)
+            ? CsvExport::RefusedRecordsFile
+            : CsvExport::NotWritten;
+        result.problem = writer.problem();
+        return result;
+    };
+    if (!writer.open())
+        return failed();
+    QByteArray block = csvHead();
+    bool written = true;
+    const bool read = book.forEachAnswer([&](const AnswerRow &row) {
+        block += csvLine(row, name);
+        ++result.answers;
+        if (block.size() >= kCsvBlockBytes) {
+            written = writer.write(block);
+            block.clear();
+        }
+        return written;
+    });
+    if (!written || !writer.write(block))
+        return failed();
+    if (!read) {
+        // The writer, never committed, leaves the destination as it was.
+        result.outcome = CsvExport::NotRead;
+        return result;
+    }
+    if (!writer.commit())
+        return failed();
+    result.outcome = CsvExport::Written;
+    return result;
+}
 
 QByteArray csvHead()
 {

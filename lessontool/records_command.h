@@ -13,6 +13,26 @@
 // (`interactive`) and otherwise wants --yes.
 int runRecordsCommand(const QStringList &args, const CommandContext &context);
 
+// What writing the CSV came to.
+struct CsvExport {
+    enum Outcome {
+        Written,
+        RefusedRecordsFile,  // the path is the records database (or its -wal, -shm)
+        NotWritten,          // the destination refused or a write failed: `problem` says why
+        NotRead,             // the records could not be read to the end; nothing written
+    };
+    Outcome outcome = NotWritten;
+    qint64 answers = 0;  // rows written
+    QString problem;     // the destination's path and the reason, in English
+};
+
+// Every answer of `book` to `path` as CSV (answersCsv's text, streamed a block
+// at a time) through the safe writer: the whole file or nothing, never
+// through a link, never over the records database whatever its name; an
+// existing file is replaced only when `mayReplace`. The lesson tool's --csv
+// and the progress window's button both write through it.
+CsvExport writeAnswersCsv(RecordBook &book, const QString &path, const QString &name, bool mayReplace);
+
 // The CSV text of `rows`, each row led by the learner's `name`; lines end in
 // CR LF, and the text starts with a byte-order mark.
 QByteArray answersCsv(const QList<AnswerRow> &rows, const QString &name);

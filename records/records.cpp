@@ -443,3 +443,64 @@ bool RecordBook::forEachAnswer(const std::function<bool(const AnswerRow &)> &tak
     }
     return all.ok();
 }
+
+// The answers table has no index by day or lesson (and adding one would be a
+// new schema): these two read every answer, as the export does, so they run
+// without the step bound that keeps the menu's queries short.
+QMap<QDate, int> RecordBook::answersPerDay(QDate first, QDate last)
+{
+    QMap<QDate, int> days;
+    if (!isOn() || !first.isValid() || !last.isValid())
+        return days;
+    const WithoutStepBound unbounded(db);
+    // The answer's time carries the offset it was written with, so its first
+    // ten characters are the learner's day then.
+    sqlite::Statement perDay(db, "SELECT substr(answered, 1, 10) AS day, count(*) FROM answers "
+                                 "WHERE day BETWEEN ?1 AND ?2 GROUP BY day");
+    perDay.bind({first.toString(Qt::ISODate), last.toString(Qt::ISODate)});
+    while (perDay.next()) {
+        const QDate day = QDate::fromString(perDay.text(0), Qt::ISODate);
+        if (day.isValid())
+            days.insert(day, int(perDay.integer(1)));
+    }
+    return days;
+}
+
+QList<LessonRun> RecordBook::wholeLessonRuns(int lesson, const QString &content)
+{
+    QList<LessonRun> runs;
+    if (!isOn())
+        return runs;
+    const RunawayCheck check{*this};
+    sqlite::Statement finished(db, "SELECT ended, score FROM runs WHERE lesson = ?1 AND content = ?2 "
+                                   "AND missed_only = 0 AND score IS NOT NULL ORDER BY id");
+    finished.bind({lesson, content});
+    while (finished.next())
+        runs.append({finished.isNull(0) ? QString() : finished.text(0), int(finished.integer(1))});
+    return runs;
+}
+
+QList<LessonAnswer> RecordBook::lessonAnswers(int lesson, const QString &content)
+{
+    QList<LessonAnswer> answers;
+    if (!isOn())
+        return answers;
+    const WithoutStepBound unbounded(db);
+    sqlite::Statement all(db, "SELECT present, past, participle, correct, answered FROM answers "
+                              "WHERE lesson = ?1 AND content = ?2 ORDER BY id");
+    all.bind({lesson, content});
+    while (all.next())
+        answers.append({{all.text(0), all.text(1), all.text(2)}, all.integer(3) != 0, all.text(4)});
+    return answers;
+}
+
+std::optional<int> RecordBook::lastTestedLesson()
+{
+    if (!isOn())
+        return std::nullopt;
+    const RunawayCheck check{*this};
+    const QVariant lesson = db.value("SELECT lesson FROM runs WHERE lesson BETWEEN 1 AND 6 ORDER BY id DESC LIMIT 1");
+    if (!lesson.isValid() || lesson.isNull())
+        return std::nullopt;
+    return lesson.toInt();
+}

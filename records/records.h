@@ -3,8 +3,10 @@
 #include "lesson/lesson_file.h"
 #include "records/sqlite.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QSet>
 #include <QString>
 
@@ -48,6 +50,21 @@ struct AnswerRow {
     VerbForms stored;
     VerbForms typed;
     bool correct = false;
+};
+
+// One finished whole-lesson run, as the progress window draws it.
+struct LessonRun {
+    QString endedAt;  // local time, ISO 8601 with its offset
+    int score = 0;
+    bool operator==(const LessonRun &) const = default;
+};
+
+// One recorded answer of a lesson: the verb asked and whether it was right.
+struct LessonAnswer {
+    VerbForms stored;
+    bool correct = false;
+    QString answeredAt;  // local time, ISO 8601 with its offset
+    bool operator==(const LessonAnswer &) const = default;
 };
 
 // ---- pure rules -----------------------------------------------------------
@@ -154,6 +171,17 @@ private:
     sqlite::Connection db;
 
 public:
+    // For the progress window, read only. How many answers were given on
+    // each local day from `first` to `last` (days without any left out).
+    QMap<QDate, int> answersPerDay(QDate first, QDate last);
+    // The whole-lesson runs of a lesson's content that ended with a score,
+    // oldest first.
+    QList<LessonRun> wholeLessonRuns(int lesson, const QString &content);
+    // Every answer to a lesson's content, oldest first.
+    QList<LessonAnswer> lessonAnswers(int lesson, const QString &content);
+    // The lesson (1 to 6) of the latest run; none before the first.
+    std::optional<int> lastTestedLesson();
+
     // Every answer, oldest first, handed to `take` as it is read, so that an
     // export of any size holds one row at a time; `take` returns false to
     // stop. False when reading them failed (not when `take` stopped).

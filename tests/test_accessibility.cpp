@@ -41,8 +41,10 @@ bool isPictureControl(QWidget *control)
         return false;
     if (auto *button = qobject_cast<QAbstractButton *>(control))
         return button->text().isEmpty();
+    // A clickable label the keyboard cannot reach is no control of its own
+    // (a lesson's record while there is none).
     if (auto *label = qobject_cast<ClickableLabel *>(control))
-        return label->text().isEmpty();
+        return label->text().isEmpty() && label->focusPolicy() != Qt::NoFocus;
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include "windows/application.h"
 #include "windows/flash_window.h"
 #include "windows/menu_window.h"
+#include "windows/progress_window.h"
 #include "windows/study_window.h"
 #include "windows/ttest_window.h"
 #include "windows/window_look.h"
@@ -294,6 +295,32 @@ private slots:
                                              .convertToFormat(QImage::Format_ARGB32),
                                   drawn)
                 > 0);
+    }
+
+    // The progress window's calendar and score line are painted at the
+    // screen's pixels: twice as many, and not a 1x drawing scaled up.
+    void progressDrawingsUseEveryPixel_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::newRow("calendar") << QStringLiteral("answerCalendar");
+        QTest::newRow("scores") << QStringLiteral("scoreChart");
+    }
+    void progressDrawingsUseEveryPixel()
+    {
+        QFETCH(QString, part);
+        ProgressWindow window(nullptr, 1, [] { return QDate(2026, 3, 11); });
+        window.show();
+        QWidget *drawing = testsupport::control(&window, part);
+        const QImage sharp = drawing->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(sharp.devicePixelRatio(), 2.0);
+        QCOMPARE(sharp.size(), drawing->size() * 2);
+        QImage single(drawing->size(), QImage::Format_ARGB32);
+        single.setDevicePixelRatio(1.0);
+        single.fill(Qt::white);
+        drawing->render(&single);
+        const QImage doubled = single.scaled(single.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        // Edges and text fall between the doubled pixels.
+        QVERIFY(largestDifference(sharp, doubled, sharp.rect()) > 64);
     }
 
     void windowIconComesFromItsDoubleFile()

@@ -283,7 +283,12 @@ private slots:
         const QStringList levelsAndMissed{"Command2(0)", "Command2(1)", "Command2(2)", "MissedOnly",
                                           "Command1", "Command2(0)"};
         QTest::newRow("menu lessons") << Kind::Menu << QString() << false << 0 << lessons;
-        QTest::newRow("menu lessons, records") << Kind::Menu << QStringLiteral("missed") << false << 0 << lessons;
+        // A lesson's record shown, and the link to the progress window, follow
+        // the lesson labels.
+        QTest::newRow("menu lessons, records")
+            << Kind::Menu << QStringLiteral("missed") << false << 0
+            << QStringList{"Label2(0)", "Label2(1)", "Label2(2)", "Label2(3)", "Label2(4)",
+                           "Label2(5)", "Record(0)", "progressLink", "Label2(0)"};
         QTest::newRow("menu levels") << Kind::Menu << QString() << true << 0 << levels;
         QTest::newRow("menu levels, nothing missed") << Kind::Menu << QStringLiteral("none missed") << true << 0 << levels;
         QTest::newRow("menu levels, missed verbs") << Kind::Menu << QStringLiteral("missed") << true << 0 << levelsAndMissed;

@@ -43,6 +43,9 @@ FileDlg1::FileDlg1(RecordBook *records, QWidget *parent)
         connect(label, &ClickableLabel::clickedWithKey, this, &FileDlg1::focusFirstDrill);
     for (int i = 0; i < int(Command2.size()); ++i)
         connect(Command2[i], &QPushButton::clicked, this, [this, i] { openDrill(i); });
+    for (int i = 0; i < int(Record.size()); ++i)
+        connect(Record[i], &ClickableLabel::clicked, this, [this, i] { emit progressChosen(i + 1); });
+    connect(ui.progressLink, &ClickableLabel::clicked, this, &FileDlg1::openProgress);
     connect(ui.Command1, &QPushButton::clicked, this, &FileDlg1::backToLessonList);
     connect(ui.MissedOnly, &QCheckBox::toggled, this, &FileDlg1::setMissedOnly);
     connect(ui.End, &QAction::triggered, this, &FileDlg1::endProgram);
@@ -86,6 +89,7 @@ void FileDlg1::showLessonRecords()
         }
         setFittingText(Record[i], text);
         Record[i]->setAccessibleName(text.isEmpty() ? QString() : Label2[i]->text().trimmed() + QStringLiteral("の記録：") + text);
+        Record[i]->setAccessibleDescription(text.isEmpty() ? QString() : QStringLiteral("学習の記録を開く"));
     }
 }
 
@@ -97,8 +101,14 @@ void FileDlg1::showScreen(Screen screen)
     ui.Frame6->setVisible(!levels);
     ui.Command1->setVisible(levels);
     // The records go with the lesson labels; the check box with the levels.
-    for (QLabel *record : Record)
+    // A record and the link take the Tab focus only where they can be shown.
+    for (QLabel *record : Record) {
         record->setVisible(!levels && !record->text().isEmpty());
+        record->setFocusPolicy(record->text().isEmpty() ? Qt::NoFocus : Qt::TabFocus);
+    }
+    const bool progress = records && records->isOn();
+    ui.progressLink->setVisible(!levels && progress);
+    ui.progressLink->setFocusPolicy(progress ? Qt::TabFocus : Qt::NoFocus);
     ui.MissedOnly->setVisible(levels && records && records->isOn());
 }
 
@@ -163,6 +173,12 @@ void FileDlg1::setMissedOnly(bool missedOnly)
             WordTable(column, int(row) + 1) = missed[row][column];
     WordCount = int(missed.size());
     chosen.missedVerbsOnly = true;
+}
+
+void FileDlg1::openProgress()
+{
+    const std::optional<int> last = records ? records->lastTestedLesson() : std::nullopt;
+    emit progressChosen(last.value_or(1));
 }
 
 void FileDlg1::focusFirstDrill()

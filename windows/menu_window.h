@@ -55,6 +55,9 @@ signals:
     // 1 practice, 2 test, on `lesson`. The window switcher replaces the menu
     // by the drill.
     void drillChosen(int level, const ChosenLesson &lesson);
+    // A lesson's record, or the link "学習の記録", was clicked: the window
+    // switcher replaces the menu by the progress window on `lesson` (1 to 6).
+    void progressChosen(int lesson);
     void endRequested();
 
 private:
@@ -68,13 +71,15 @@ private:
     // Offers the verbs of the loaded lesson missed in earlier tests.
     void offerMissedVerbs();
     void setMissedOnly(bool missedOnly);
+    // The progress window on the lesson tested last, or lesson 1.
+    void openProgress();
 
     // Made first, so that the picture decodes while setupUi builds the controls.
     BackgroundDecode background;
     Ui::FileDlg1 ui;
     std::array<ClickableLabel *, 6> Label2;  // the six lesson labels
     std::array<QPushButton *, 3> Command2;   // the level buttons
-    std::array<QLabel *, 6> Record;          // each lesson's record, beside its label
+    std::array<ClickableLabel *, 6> Record;  // each lesson's record, beside its label; opens the progress
     RecordBook *records = nullptr;           // null: the program keeps no records
     QList<Verb> loadedVerbs;                 // the lesson as loaded, in lesson order
     ChosenLesson chosen;                     // what a level button hands to its drill

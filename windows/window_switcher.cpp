@@ -4,6 +4,7 @@
 #include "windows/flash_window.h"
 #include "windows/font_configuration.h"
 #include "windows/menu_window.h"
+#include "windows/progress_window.h"
 #include "windows/study_window.h"
 #include "windows/ttest_window.h"
 
@@ -54,6 +55,8 @@ void WindowSwitcher::showMenu()
             [this](int level, const ChosenLesson &lesson) {
                 whenStillCurrent([this, level, lesson] { showDrill(Drill(level), lesson); });
             });
+    connect(menu, &FileDlg1::progressChosen, this,
+            [this](int lesson) { whenStillCurrent([this, lesson] { showProgress(lesson); }); });
     connect(menu, &FileDlg1::endRequested, this, [this] { whenStillCurrent([this] { endProgram(); }); });
     present(menu);
 }
@@ -80,6 +83,13 @@ void WindowSwitcher::showDrill(Drill drill, const ChosenLesson &lesson)
         break;
     }
     }
+}
+
+void WindowSwitcher::showProgress(int lesson)
+{
+    auto *progress = replaceCurrent<ProgressWindow>(records, lesson);
+    connectDrill(progress);
+    present(progress);
 }
 
 void WindowSwitcher::present(QWidget *window)

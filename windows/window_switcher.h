@@ -36,8 +36,11 @@ public:
     // The drill on the lesson the menu chose; the test window records its
     // runs under `lesson`.
     void showDrill(Drill drill, const ChosenLesson &lesson = {});
+    // The progress window "学習の記録" on `lesson` (1 to 6), in the menu's place.
+    void showProgress(int lesson);
 
-    // The open window (a FileDlg1, Flash, TStudy or TTest), or null after the end.
+    // The open window (a FileDlg1, Flash, TStudy, TTest or ProgressWindow), or
+    // null after the end.
     QWidget *currentWindow() const { return current; }
 
 signals:
