@@ -48,6 +48,16 @@ std::optional<Options> parseOptions(const QStringList &args)
     return options;
 }
 
+QString runKindName(RunKind kind)
+{
+    switch (kind) {
+    case RunKind::MissedVerbs: return QStringLiteral("missed verbs");
+    case RunKind::Review: return QStringLiteral("review");
+    case RunKind::WholeLesson: break;
+    }
+    return QStringLiteral("whole lesson");
+}
+
 QString formsText(const VerbForms &forms)
 {
     return forms.present + QLatin1Char('/') + forms.past + QLatin1Char('/') + forms.participle;
@@ -104,6 +114,19 @@ int writeCsv(RecordBook &book, const Options &options, const CommandContext &con
         if (const std::optional<FileIdentity> identity = fileIdentity(book.path() + suffix))
             writeOptions.neverReplace << *identity;
 
+    // The schedule first, from every answer read once, so that each line can
+    // end with its verb's next review; it holds a few numbers a verb.
+    QHash<VerbKey, VerbMemory> schedule;
+    const QDate today = recordsNow().date();
+    if (!book.forEachAnswer([&schedule](const AnswerRow &row) {
+            if (const std::optional<ReviewAnswer> answer = reviewAnswerOf(row))
+                scheduleAnswer(schedule, *answer);
+            return true;
+        })) {
+        *context.err << "the records could not be read; nothing written to " << printableText(path) << '\n';
+        return 1;
+    }
+
     SafeFileWriter writer(path, writeOptions);
     const auto failed = [&] {
         *context.err << printableText(writer.problem()) << '\n';
@@ -118,7 +141,7 @@ int writeCsv(RecordBook &book, const Options &options, const CommandContext &con
     qint64 count = 0;
     bool written = true;
     const bool read = book.forEachAnswer([&](const AnswerRow &row) {
-        block += csvLine(row, options.name);
+        block += csvLine(row, options.name, schedule, today);
         ++count;
         if (block.size() >= kCsvBlockBytes) {
             written = writer.write(block);
@@ -169,17 +192,22 @@ QByteArray csvHead()
 {
     return QByteArrayLiteral("\xEF\xBB\xBF"
                              "name,lesson,run,answered,present,past,participle,"
-                             "typed present,typed past,typed participle,correct\r\n");
+                             "typed present,typed past,typed participle,correct,"
+                             "next review,recall today\r\n");
 }
 
-QByteArray csvLine(const AnswerRow &row, const QString &name)
+QByteArray csvLine(const AnswerRow &row, const QString &name, const QHash<VerbKey, VerbMemory> &schedule, QDate today)
 {
+    // A verb whose answers' times do not read has no schedule: both empty.
+    const auto memory = schedule.constFind(row.stored);
+    const bool scheduled = memory != schedule.constEnd();
     const QString fields[] = {
-        name, QString::number(row.lesson),
-        row.kind == RunKind::WholeLesson ? QStringLiteral("whole lesson") : QStringLiteral("missed verbs"),
+        name, QString::number(row.lesson), runKindName(row.kind),
         row.answeredAt, row.stored.present, row.stored.past, row.stored.participle,
         row.typed.present, row.typed.past, row.typed.participle,
-        row.correct ? QStringLiteral("1") : QStringLiteral("0")};
+        row.correct ? QStringLiteral("1") : QStringLiteral("0"),
+        scheduled ? memory->due.toString(Qt::ISODate) : QString(),
+        scheduled ? QString::number(recallPercent(recallOn(*memory, today))) : QString()};
     QString line;
     for (const QString &field : fields)
         line += csvField(field) + QLatin1Char(',');
@@ -187,11 +215,12 @@ QByteArray csvLine(const AnswerRow &row, const QString &name)
     return (line + QStringLiteral("\r\n")).toUtf8();
 }
 
-QByteArray answersCsv(const QList<AnswerRow> &rows, const QString &name)
+QByteArray answersCsv(const QList<AnswerRow> &rows, const QString &name, QDate today)
 {
+    const QHash<VerbKey, VerbMemory> schedule = scheduleVerbs(reviewAnswersOf(rows));
     QByteArray csv = csvHead();
     for (const AnswerRow &row : rows)
-        csv += csvLine(row, name);
+        csv += csvLine(row, name, schedule, today);
     return csv;
 }
 
@@ -228,4 +257,59 @@ int runRecordsCommand(const QStringList &args, const CommandContext &context)
     if (options->reset)
         return reset(book, *options, context);
     return printRecords(book, context);
+}
+
+int runReviewCommand(const QStringList &args, const CommandContext &context)
+{
+    if (!args.isEmpty())
+        return kShowToolUsage;
+    if (!QFileInfo::exists(context.recordsPath)) {
+        *context.out << "no records yet (" << printableText(context.recordsPath) << ")\n";
+        return 0;
+    }
+    RecordBook book(context.recordsPath);
+    if (!book.isOn()) {
+        *context.err << "the records are off: " << printableText(book.offReason()) << '\n';
+        return 1;
+    }
+    QHash<VerbKey, VerbMemory> schedule;
+    if (!book.forEachAnswer([&schedule](const AnswerRow &row) {
+            if (const std::optional<ReviewAnswer> answer = reviewAnswerOf(row))
+                scheduleAnswer(schedule, *answer);
+            return true;
+        })) {
+        *context.err << "the records could not be read\n";
+        return 1;
+    }
+    const QDate today = recordsNow().date();
+    // Every verb due, in the order the menu's review takes them.
+    const ReviewOutlook outlook = reviewOutlook(schedule, today, int(schedule.size()));
+    QTextStream &out = *context.out;
+    if (outlook.dueCount == 0) {
+        if (outlook.nextDue.isValid())
+            out << "nothing is due today (" << today.toString(Qt::ISODate) << "); the next verb is due on "
+                << outlook.nextDue.toString(Qt::ISODate) << '\n';
+        else
+            out << "nothing is due: no verb has been tested yet\n";
+        return 0;
+    }
+    out << outlook.dueCount << (outlook.dueCount == 1 ? " verb" : " verbs") << " due today ("
+        << today.toString(Qt::ISODate) << "); the menu's review asks the first " << kMostReviewVerbs << ":\n";
+    QHash<int, QList<Verb>> lessonFiles;
+    for (const VerbKey &verb : outlook.verbs) {
+        const std::optional<RecordBook::LatestAnswer> latest = book.latestAnswerOf(verb);
+        const int lesson = latest ? latest->origin.lesson : 0;
+        QString gloss = latest ? latest->gloss : QString();
+        // Answers kept before meanings were recorded: the lesson's file now.
+        if (gloss.isEmpty() && lesson >= 1 && lesson <= lessonCount) {
+            if (!lessonFiles.contains(lesson))
+                lessonFiles.insert(lesson, readLessonFile(lessonPath(lessonFileName(lesson))).verbs);
+            gloss = glossIn(lessonFiles.value(lesson), verb);
+        }
+        const VerbMemory &memory = schedule[verb];
+        out << printableText(formsText(verb)) << "  " << printableText(gloss) << "  lesson " << lesson
+            << "  recall " << recallPercent(recallOn(memory, today)) << "%  due "
+            << memory.due.toString(Qt::ISODate) << '\n';
+    }
+    return 0;
 }

@@ -140,9 +140,9 @@ private slots:
         QTest::addColumn<LessonSummary>("summary");
         QTest::addColumn<QString>("text");
         QTest::newRow("never tested") << LessonSummary{} << QString();
-        QTest::newRow("verbs answered, no whole run finished") << LessonSummary{4, 0, {}, {}, 3} << QStringLiteral("復習 3");
-        QTest::newRow("best score") << LessonSummary{20, 2, 82, 70, 3} << QStringLiteral("最高 82点・復習 3");
-        QTest::newRow("nothing to re-drill") << LessonSummary{20, 1, 100, 100, 0} << QStringLiteral("最高 100点・復習 0");
+        QTest::newRow("verbs answered, no whole run finished") << LessonSummary{4, 0, {}, {}, 3} << QStringLiteral("苦手 3");
+        QTest::newRow("best score") << LessonSummary{20, 2, 82, 70, 3} << QStringLiteral("最高 82点・苦手 3");
+        QTest::newRow("nothing to re-drill") << LessonSummary{20, 1, 100, 100, 0} << QStringLiteral("最高 100点・苦手 0");
     }
     void summaryTexts()
     {
@@ -285,10 +285,10 @@ private slots:
         runTest(*book, 1, content, RunKind::WholeLesson, {{kGo, true}, {kSee, false}, {kPut, true}}, false);  // left early
         const LessonSummary summary = book->summary(1, content);
         QCOMPARE(summary, (LessonSummary{3, 2, 66, 66, 1}));
-        QCOMPARE(summaryText(summary), QStringLiteral("最高 66点・復習 1"));
+        QCOMPARE(summaryText(summary), QStringLiteral("最高 66点・苦手 1"));
         // A missed-verbs run alone gives no score.
         runTest(*book, 2, content, RunKind::MissedVerbs, {{kPut, false}});
-        QCOMPARE(summaryText(book->summary(2, content)), QStringLiteral("復習 1"));
+        QCOMPARE(summaryText(book->summary(2, content)), QStringLiteral("苦手 1"));
         // A run left before its first answer still counts as a run.
         book->startRun(6, content, RunKind::WholeLesson);
         QCOMPARE(book->lessonsWithRuns(), (QSet<int>{1, 2, 6}));
@@ -378,14 +378,23 @@ private slots:
         const QList<AnswerRow> rows{
             {5, RunKind::WholeLesson, u"2026-12-13T15:04:05+09:00"_s, formsOf(kGo), {"go", "=1+1", ""}, false},
             {5, RunKind::MissedVerbs, u"2026-12-13T15:05:00+09:00"_s, formsOf(kGo), formsOf(kGo), true},
+            {2, RunKind::Review, u"2026-12-14T08:00:00+09:00"_s, formsOf(kSee), formsOf(kSee), true},
+            {3, RunKind::WholeLesson, u"no time"_s, formsOf(kPut), formsOf(kPut), true},
         };
-        const QByteArray csv = answersCsv(rows, u"山田, 花子"_s);
+        const QByteArray csv = answersCsv(rows, u"山田, 花子"_s, QDate(2026, 12, 15));
         QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
         const QStringList lines = QString::fromUtf8(csv.mid(3)).split(u"\r\n"_s);
+        // Each line ends with its verb's next review and recall on the 15th:
+        // go, wrong on its first day (the re-test that day moves nothing), is
+        // due a day later and down to 70 %; see, right on its first day, is
+        // due two days later; put's time does not read, so it has neither.
         QCOMPARE(lines, (QStringList{
-            u"name,lesson,run,answered,present,past,participle,typed present,typed past,typed participle,correct"_s,
-            u"\"山田, 花子\",5,whole lesson,2026-12-13T15:04:05+09:00,go,went,gone,go,'=1+1,,0"_s,
-            u"\"山田, 花子\",5,missed verbs,2026-12-13T15:05:00+09:00,go,went,gone,go,went,gone,1"_s,
+            u"name,lesson,run,answered,present,past,participle,typed present,typed past,typed participle,correct,"
+            "next review,recall today"_s,
+            u"\"山田, 花子\",5,whole lesson,2026-12-13T15:04:05+09:00,go,went,gone,go,'=1+1,,0,2026-12-14,70"_s,
+            u"\"山田, 花子\",5,missed verbs,2026-12-13T15:05:00+09:00,go,went,gone,go,went,gone,1,2026-12-14,70"_s,
+            u"\"山田, 花子\",2,review,2026-12-14T08:00:00+09:00,see,saw,seen,see,saw,seen,1,2026-12-16,95"_s,
+            u"\"山田, 花子\",3,whole lesson,no time,put,put,put,put,put,put,1,,"_s,
             QString()}));
         QCOMPARE(defaultCsvName(u"山田 花子"_s), u"fukisoku-records-山田 花子.csv"_s);
         QCOMPARE(defaultCsvName(u"a/b"_s), u"fukisoku-records-a_b.csv"_s);

@@ -30,6 +30,7 @@ const QList<Command> &commands()
         {QStringLiteral("sound-name"), runSoundNameCommand, {QStringLiteral("sound-name WORD")}},
         {QStringLiteral("records"), runRecordsCommand,
          {QStringLiteral("records [--csv [FILE] [--name NAME] [--force]] [--reset [--yes]]")}},
+        {QStringLiteral("review"), runReviewCommand, {QStringLiteral("review")}},
         {QStringLiteral("import"), runImportCommand,
          {QStringLiteral("import FILE --lesson N [--system] [--speak|--no-speak]"),
           QStringLiteral("import --lesson N --remove [--system]")}},
@@ -51,7 +52,9 @@ int usage(QTextStream &err)
         }
     err << "--system writes " << kSystemDataFolder << " (files 0644, folders 0755, whatever the umask),\n"
         << "which Debian's default XDG_DATA_DIRS reads for every account.\n"
-        << "records --csv replaces an existing FILE only with --force.\n";
+        << "records --csv replaces an existing FILE only with --force; each answer's line ends with\n"
+        << "its verb's next review and expected recall today (percent).\n"
+        << "review lists the verbs due today, as the menu's review asks them.\n";
     return 2;
 }
 

@@ -496,7 +496,7 @@ def typed_answer(typed):
 
 def check_record(menu, best, to_redrill):
     check_equal(menu.text("Record(4)"),
-                f"{LESSON_CAPTIONS[4].strip()}の記録：最高 {best}点・復習 {to_redrill}", "lesson 5's record")
+                f"{LESSON_CAPTIONS[4].strip()}の記録：最高 {best}点・苦手 {to_redrill}", "lesson 5's record")
     for other in (0, 1, 2, 3, 5):
         check(not menu.is_showing(f"Record({other})"), f"lesson {other + 1} has a record")
     check(not menu.is_showing("RecordsOff"), "the menu says the records are off")
