@@ -96,6 +96,59 @@ const char *const kEndlessLatest =
     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
     "SELECT 1, 'x', 'go', 'went', 'gone', 0, i FROM n";
 
+// The records file as the program's first schema made it, word for word.
+const char *const kVersion1Schema = R"(
+BEGIN;
+CREATE TABLE runs(
+    id INTEGER PRIMARY KEY,
+    lesson INTEGER NOT NULL,
+    content TEXT NOT NULL,
+    missed_only INTEGER NOT NULL,
+    started TEXT NOT NULL,
+    ended TEXT,
+    questions INTEGER,
+    correct INTEGER,
+    score INTEGER);
+CREATE TABLE answers(
+    id INTEGER PRIMARY KEY,
+    run INTEGER NOT NULL REFERENCES runs(id),
+    lesson INTEGER NOT NULL,
+    content TEXT NOT NULL,
+    present TEXT NOT NULL,
+    past TEXT NOT NULL,
+    participle TEXT NOT NULL,
+    typed_present TEXT NOT NULL,
+    typed_past TEXT NOT NULL,
+    typed_participle TEXT NOT NULL,
+    correct INTEGER NOT NULL,
+    answered TEXT NOT NULL);
+CREATE INDEX runs_by_lesson ON runs(lesson, content, id);
+-- The latest answer of every verb, kept by the trigger below in the same
+-- transaction as the answer, so that the menu finds the verbs to re-drill
+-- without reading every answer.
+CREATE TABLE latest(
+    lesson INTEGER NOT NULL,
+    content TEXT NOT NULL,
+    present TEXT NOT NULL,
+    past TEXT NOT NULL,
+    participle TEXT NOT NULL,
+    correct INTEGER NOT NULL,
+    answer INTEGER NOT NULL,
+    PRIMARY KEY(lesson, content, present, past, participle)) WITHOUT ROWID;
+CREATE TRIGGER keep_latest AFTER INSERT ON answers BEGIN
+    INSERT INTO latest VALUES(NEW.lesson, NEW.content, NEW.present, NEW.past, NEW.participle, NEW.correct, NEW.id)
+        ON CONFLICT DO UPDATE SET correct = excluded.correct, answer = excluded.answer;
+END;
+PRAGMA user_version = 1;
+COMMIT;
+)";
+
+// Sets the records' clock to `day` at 10:00, local time.
+void setDay(QDate day)
+{
+    qputenv(kTestNowVariable, (day.toString(Qt::ISODate) + u"T10:00:00"_s).toLatin1());
+}
+
 } // namespace
 
 class RecordsTest : public QObject
@@ -245,6 +298,116 @@ private slots:
         QCOMPARE(mode.text(0), QStringLiteral("wal"));
         // Opened again, the records are still there and on.
         QVERIFY(openBook()->isOn());
+    }
+
+    // A file of the first schema is brought up in place: its answers stay,
+    // read with no meaning; its schema is then this program's own, exactly;
+    // and it records on.
+    void versionOneRecordsAreBroughtUp()
+    {
+        const QString content = lessonDigest({kGo, kSee, kPut});
+        {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            sqlite::Connection old;
+            QVERIFY(old.open(path, 100));
+            QVERIFY(old.exec(kVersion1Schema));
+            QVERIFY(old.exec("PRAGMA journal_mode=WAL"));
+            const QByteArray insert =
+                "INSERT INTO runs VALUES(1, 1, '" + content.toLatin1() + "', 0, '2026-12-01T10:00:00+09:00', "
+                "'2026-12-01T10:05:00+09:00', 2, 1, 50);"
+                "INSERT INTO answers VALUES(1, 1, 1, '" + content.toLatin1() + "', 'go', 'went', 'gone', "
+                "'go', 'goed', 'gone', 0, '2026-12-01T10:01:00+09:00');"
+                "INSERT INTO answers VALUES(2, 1, 1, '" + content.toLatin1() + "', 'see', 'saw', 'seen', "
+                "'see', 'saw', 'seen', 1, '2026-12-01T10:02:00+09:00');";
+            QVERIFY(old.exec(insert.constData()));
+        }
+        auto book = openBook();
+        QVERIFY2(book->isOn(), qPrintable(book->offReason()));
+        const QList<AnswerRow> rows = book->allAnswers();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].stored, formsOf(kGo));
+        QCOMPARE(rows[0].typed, kWrongGo);
+        QCOMPARE(rows[0].answeredAt, u"2026-12-01T10:01:00+09:00"_s);
+        QCOMPARE(rows[0].content, content);
+        QCOMPARE(rows[0].gloss, QString());
+        QCOMPARE(rows[1].stored, formsOf(kSee));
+        QVERIFY(rows[1].correct);
+        QCOMPARE(book->missedVerbs(1, content), QList<VerbForms>{formsOf(kGo)});
+        QCOMPARE(book->summary(1, content), (LessonSummary{2, 1, 50, 50, 1}));
+        QCOMPARE(book->latestAnswerOf(formsOf(kGo))->gloss, QString());
+
+        // Recording goes on, meanings with it.
+        runTest(*book, 1, content, RunKind::WholeLesson, {{kGo, true}});
+        book.reset();
+        {
+            sqlite::Connection db;
+            QVERIFY(db.open(path, 100));
+            QCOMPARE(db.value("PRAGMA user_version").toInt(), RecordBook::kSchemaVersion);
+        }
+        // Opened again it is a file of this version like any other, its
+        // schema checked object by object.
+        book = openBook();
+        QVERIFY2(book->isOn(), qPrintable(book->offReason()));
+        QCOMPARE(book->allAnswers().size(), 3);
+        QCOMPARE(book->missedVerbs(1, content), QList<VerbForms>{});
+    }
+
+    // A file of the first schema with something of its own is not ours to
+    // bring up: it stays as it was.
+    void versionOneWithMoreIsLeftAlone()
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        {
+            sqlite::Connection old;
+            QVERIFY(old.open(path, 100));
+            QVERIFY(old.exec(kVersion1Schema));
+            QVERIFY(old.exec("CREATE VIEW extra AS SELECT 1"));
+        }
+        const QByteArray before = fileBytes(path);
+        QVERIFY(!openBook()->isOn());
+        QCOMPARE(fileBytes(path), before);
+    }
+
+    // A review's run is lesson 0 of its own kind; each of its answers is its
+    // verb's latest in the lesson the verb came from, with the meaning shown.
+    void reviewAnswersBelongToTheirOwnLessons()
+    {
+        auto book = openBook();
+        const QString one = lessonDigest({kGo, kSee});
+        const QString two = lessonDigest({kPut});
+        setDay(QDate(2026, 12, 1));
+        runTest(*book, 1, one, RunKind::WholeLesson, {{kGo, false}, {kSee, false}});
+        runTest(*book, 2, two, RunKind::WholeLesson, {{kPut, false}});
+        setDay(QDate(2026, 12, 3));
+        const qint64 run = book->startRun(0, QString(), RunKind::Review);
+        QVERIFY(run != 0);
+        QVERIFY(book->recordAnswer(run, formsOf(kGo), formsOf(kGo), true, u"行く"_s, VerbOrigin{1, one}));
+        QVERIFY(book->recordAnswer(run, formsOf(kPut), kWrongGo, false, u"置く"_s, VerbOrigin{2, two}));
+        QVERIFY(book->finishRun(run, 2, 1, 50));
+        qunsetenv(kTestNowVariable);
+
+        QCOMPARE(book->missedVerbs(1, one), QList<VerbForms>{formsOf(kSee)});
+        QCOMPARE(book->missedVerbs(2, two), QList<VerbForms>{formsOf(kPut)});
+        QCOMPARE(book->missedVerbs(0, QString()), QList<VerbForms>{});
+        // The review counts for no lesson's best score.
+        QCOMPARE(book->summary(1, one), (LessonSummary{2, 1, 0, 0, 1}));
+        QCOMPARE(book->summary(0, QString()).wholeRuns, 0);
+        const QList<AnswerRow> rows = book->allAnswers();
+        QCOMPARE(rows.size(), 5);
+        QCOMPARE(rows[3].kind, RunKind::Review);
+        QCOMPARE(rows[3].lesson, 1);
+        QCOMPARE(rows[3].content, one);
+        QCOMPARE(rows[3].gloss, u"行く"_s);
+        QCOMPARE(rows[3].answeredAt.left(19), u"2026-12-03T10:00:00"_s);
+        QCOMPARE(rows[4].lesson, 2);
+        const auto latest = book->latestAnswerOf(formsOf(kPut));
+        QVERIFY(latest);
+        QCOMPARE(latest->origin, (VerbOrigin{2, two}));
+        QCOMPARE(latest->gloss, u"置く"_s);
+        QVERIFY(!book->latestAnswerOf({u"be"_s, u"was"_s, u"been"_s}));
+        // The schedule reads the same answers.
+        QCOMPARE(book->answersForSchedule().size(), 5);
+        QCOMPARE(book->answersForSchedule()[4].stored, formsOf(kPut));
     }
 
     // Which verbs wait for a re-drill after a sequence of runs.
