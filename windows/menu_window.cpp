@@ -77,6 +77,9 @@ FileDlg1::FileDlg1(RecordBook *records, QWidget *parent)
 
 void FileDlg1::showTodaysReview()
 {
+    // In the layout's focus chain (Qt places only focusable controls there),
+    // but reached from the keyboard only while there is a review to open.
+    ui.todaysReview->setFocusPolicy(Qt::NoFocus);
     if (!records || !records->isOn())
         return;
     review = reviewOutlook(scheduleVerbs(reviewAnswersOf(records->answersForSchedule())), recordsNow().date());
