@@ -564,6 +564,65 @@ private slots:
         QCOMPARE(defaultCsvName(QString()), u"fukisoku-records.csv"_s);
     }
 
+    // fukisoku-lesson review: the verbs due, with meaning, lesson, recall and
+    // due day; or when the next is; the CSV's last two columns agree with it.
+    void reviewCommand()
+    {
+        const QString program = dir.filePath(u"program"_s);
+        setProgramFolder(program);
+        testsupport::writeFile(program + u"/Data/fv2.dat"_s,
+                               testsupport::lessonFileBytes(plainLessonText({kGo, kSee, kPut})));
+        QString outText, errText;
+        QTextStream out(&outText), err(&errText);
+        const auto run = [&](const QStringList &args) {
+            outText.clear();
+            errText.clear();
+            const int status = runReviewCommand(args, {path, false, {}, &out, &err});
+            out.flush();
+            err.flush();
+            return status;
+        };
+        QCOMPARE(run({}), 0);
+        QVERIFY(outText.startsWith(u"no records yet"_s));
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(run({u"extra"_s}), kShowToolUsage);
+        {
+            RecordBook book(path);
+            QCOMPARE(run({}), 0);
+            QCOMPARE(outText, u"nothing is due: no verb has been tested yet\n"_s);
+            setDay(QDate(2026, 12, 13));
+            // go wrong (due the 14th); see right (due the 15th); put with no
+            // meaning kept: its lesson file's.
+            const QString content = lessonDigest({kGo, kSee, kPut});
+            const qint64 runId = book.startRun(2, content, RunKind::WholeLesson);
+            QVERIFY(book.recordAnswer(runId, formsOf(kGo), kWrongGo, false, u"行く"_s));
+            QVERIFY(book.recordAnswer(runId, formsOf(kSee), formsOf(kSee), true, u"目にする"_s));
+            QVERIFY(book.recordAnswer(runId, formsOf(kPut), formsOf(kPut), true));
+        }
+        setDay(QDate(2026, 12, 14));
+        QCOMPARE(run({}), 0);
+        QCOMPARE(outText, u"1 verb due today (2026-12-14); the menu's review asks the first 20:\n"
+                          "go/went/gone  行く  lesson 2  recall 77%  due 2026-12-14\n"_s);
+        setDay(QDate(2026, 12, 15));
+        QCOMPARE(run({}), 0);
+        QCOMPARE(outText, u"3 verbs due today (2026-12-15); the menu's review asks the first 20:\n"
+                          "go/went/gone  行く  lesson 2  recall 70%  due 2026-12-14\n"
+                          "put/put/put  置く  lesson 2  recall 91%  due 2026-12-15\n"
+                          "see/saw/seen  目にする  lesson 2  recall 91%  due 2026-12-15\n"_s);
+        // The export's last columns: the next review and today's recall.
+        const QString csvPath = dir.filePath(u"review.csv"_s);
+        QCOMPARE(runRecordsCommand({u"--csv"_s, csvPath}, {path, false, {}, &out, &err}), 0);
+        const QStringList lines = QString::fromUtf8(fileBytes(csvPath)).split(u"\r\n"_s);
+        QVERIFY(lines[0].endsWith(u",correct,next review,recall today"_s));
+        QVERIFY2(lines[1].endsWith(u",go,goed,gone,0,2026-12-14,70"_s), qPrintable(lines[1]));
+        QVERIFY2(lines[2].endsWith(u",1,2026-12-15,91"_s), qPrintable(lines[2]));
+        setDay(QDate(2026, 12, 13));
+        QCOMPARE(run({}), 0);
+        QCOMPARE(outText, u"nothing is due today (2026-12-13); the next verb is due on 2026-12-14\n"_s);
+        qunsetenv(kTestNowVariable);
+        setProgramFolder(QString());
+    }
+
     void recordsCommand()
     {
         // A program folder whose lesson 2 is go, see, put.
