@@ -143,6 +143,21 @@ int main(int argc, char *argv[])
                 return 1;
         }
     }
+    std::vector<double> readMs, daysMs, scheduleMs;
+    for (int i = 0; i < 50; ++i) {
+        const double start = nowMs();
+        const QList<AnswerRow> rows = book.answersForSchedule();
+        const double read = nowMs();
+        const QList<ReviewAnswer> answers = reviewAnswersOf(rows);
+        const double days = nowMs();
+        scheduleVerbs(answers);
+        readMs.push_back(read - start);
+        daysMs.push_back(days - read);
+        scheduleMs.push_back(nowMs() - days);
+    }
+    report("  of it: the answers read", readMs);
+    report("  of it: their days", daysMs);
+    report("  of it: scheduled", scheduleMs);
     std::printf("(%lld verbs scheduled)\n",
                 static_cast<long long>(scheduleVerbs(reviewAnswersOf(book.answersForSchedule())).size()));
     report("today's review at the menu's start, the records filled", reviewMs);

@@ -168,9 +168,13 @@ QList<ReviewAnswer> reviewAnswersOf(const QList<AnswerRow> &rows)
 
 std::optional<ReviewAnswer> reviewAnswerOf(const AnswerRow &row)
 {
-    // The time carries the offset it was written with, so its date is the
-    // learner's day then, wherever the computer is now.
-    const QDate day = QDateTime::fromString(row.answeredAt, Qt::ISODate).date();
+    // The time is written in the learner's local time with its offset, so
+    // its date part is the learner's day then, wherever the computer is now.
+    // Only the date is read: the menu reads every answer at its start, and a
+    // whole QDateTime with its offset takes ten times as long.
+    if (row.answeredAt.size() < 19 || row.answeredAt[10] != u'T')
+        return std::nullopt;
+    const QDate day = QDate::fromString(QStringView(row.answeredAt).left(10), Qt::ISODate);
     if (!day.isValid())
         return std::nullopt;
     return ReviewAnswer{row.stored, day, row.correct};
