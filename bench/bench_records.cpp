@@ -1,7 +1,8 @@
 // The learner's records: how long recording one test answer takes (each in
 // a transaction of its own), in a database that already holds 10,000 (or
 // FILLED), and the most virtual-machine steps one query of the menu or the
-// test window takes, against the bound that turns the records off.
+// test window takes, against the bound that turns the records off; and the
+// menu's start with today's review over those answers against an empty book.
 //   build/bench/bench_records [ANSWERS [FILLED]]
 // With --fill it writes a records file for the start-up benchmark instead:
 //   build/bench/bench_records --fill FILE ANSWERS PROGRAM_FOLDER
@@ -14,6 +15,7 @@
 #include "lesson/lesson_file.h"
 #include "lesson/lessons.h"
 #include "records/records.h"
+#include "schedule/schedule.h"
 
 #include "windows/application.h"
 #include "windows/menu_window.h"
@@ -128,6 +130,39 @@ int main(int argc, char *argv[])
         emptyMs.push_back(menuMs(&empty));
         noneMs.push_back(menuMs(nullptr));
     }
+    // The menu's review at its start: every answer read and scheduled, and
+    // the label's count (goal: within 2 ms of an empty record book).
+    std::vector<double> reviewMs, emptyReviewMs;
+    for (int i = 0; i < 100; ++i) {
+        for (auto [records, times] : {std::pair{&book, &reviewMs}, std::pair{&empty, &emptyReviewMs}}) {
+            const double start = nowMs();
+            const ReviewOutlook outlook = reviewOutlook(scheduleVerbs(reviewAnswersOf(records->answersForSchedule())),
+                                                        recordsNow().date());
+            times->push_back(nowMs() - start);
+            if (outlook.dueCount < 0)
+                return 1;
+        }
+    }
+    std::vector<double> readMs, daysMs, scheduleMs;
+    for (int i = 0; i < 50; ++i) {
+        const double start = nowMs();
+        const QList<AnswerRow> rows = book.answersForSchedule();
+        const double read = nowMs();
+        const QList<ReviewAnswer> answers = reviewAnswersOf(rows);
+        const double days = nowMs();
+        scheduleVerbs(answers);
+        readMs.push_back(read - start);
+        daysMs.push_back(days - read);
+        scheduleMs.push_back(nowMs() - days);
+    }
+    report("  of it: the answers read", readMs);
+    report("  of it: their days", daysMs);
+    report("  of it: scheduled", scheduleMs);
+    std::printf("(%lld verbs scheduled)\n",
+                static_cast<long long>(scheduleVerbs(reviewAnswersOf(book.answersForSchedule())).size()));
+    report("today's review at the menu's start, the records filled", reviewMs);
+    report("today's review at the menu's start, no answers", emptyReviewMs);
+    std::printf("most steps of one query with the review: %lld\n", static_cast<long long>(book.mostQuerySteps()));
     report("menu built and painted, the records filled", fullMs);
     report("menu built and painted, no answers", emptyMs);
     report("menu built and painted, no records", noneMs);

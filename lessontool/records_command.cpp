@@ -48,6 +48,16 @@ std::optional<Options> parseOptions(const QStringList &args)
     return options;
 }
 
+QString runKindName(RunKind kind)
+{
+    switch (kind) {
+    case RunKind::MissedVerbs: return QStringLiteral("missed verbs");
+    case RunKind::Review: return QStringLiteral("review");
+    case RunKind::WholeLesson: break;
+    }
+    return QStringLiteral("whole lesson");
+}
+
 QString formsText(const VerbForms &forms)
 {
     return forms.present + QLatin1Char('/') + forms.past + QLatin1Char('/') + forms.participle;
@@ -157,6 +167,19 @@ CsvExport writeAnswersCsv(RecordBook &book, const QString &path, const QString &
             writeOptions.neverReplace << *identity;
 
     CsvExport result;
+    // The schedule first, from every answer read once, so that each line can
+    // end with its verb's next review; it holds a few numbers a verb.
+    QHash<VerbKey, VerbMemory> schedule;
+    const QDate today = recordsNow().date();
+    if (!book.forEachAnswer([&schedule](const AnswerRow &row) {
+            if (const std::optional<ReviewAnswer> answer = reviewAnswerOf(row))
+                scheduleAnswer(schedule, *answer);
+            return true;
+        })) {
+        result.outcome = CsvExport::NotRead;
+        return result;
+    }
+
     SafeFileWriter writer(path, writeOptions);
     const auto failed = [&] {
         const std::optional<FileIdentity> destination = fileIdentity(path);
@@ -171,7 +194,7 @@ CsvExport writeAnswersCsv(RecordBook &book, const QString &path, const QString &
     QByteArray block = csvHead();
     bool written = true;
     const bool read = book.forEachAnswer([&](const AnswerRow &row) {
-        block += csvLine(row, name);
+        block += csvLine(row, name, schedule, today);
         ++result.answers;
         if (block.size() >= kCsvBlockBytes) {
             written = writer.write(block);
@@ -196,17 +219,22 @@ QByteArray csvHead()
 {
     return QByteArrayLiteral("\xEF\xBB\xBF"
                              "name,lesson,run,answered,present,past,participle,"
-                             "typed present,typed past,typed participle,correct\r\n");
+                             "typed present,typed past,typed participle,correct,"
+                             "next review,recall today\r\n");
 }
 
-QByteArray csvLine(const AnswerRow &row, const QString &name)
+QByteArray csvLine(const AnswerRow &row, const QString &name, const QHash<VerbKey, VerbMemory> &schedule, QDate today)
 {
+    // A verb whose answers' times do not read has no schedule: both empty.
+    const auto memory = schedule.constFind(row.stored);
+    const bool scheduled = memory != schedule.constEnd();
     const QString fields[] = {
-        name, QString::number(row.lesson),
-        row.kind == RunKind::WholeLesson ? QStringLiteral("whole lesson") : QStringLiteral("missed verbs"),
+        name, QString::number(row.lesson), runKindName(row.kind),
         row.answeredAt, row.stored.present, row.stored.past, row.stored.participle,
         row.typed.present, row.typed.past, row.typed.participle,
-        row.correct ? QStringLiteral("1") : QStringLiteral("0")};
+        row.correct ? QStringLiteral("1") : QStringLiteral("0"),
+        scheduled ? memory->due.toString(Qt::ISODate) : QString(),
+        scheduled ? QString::number(recallPercent(recallOn(*memory, today))) : QString()};
     QString line;
     for (const QString &field : fields)
         line += csvField(field) + QLatin1Char(',');
@@ -214,11 +242,12 @@ QByteArray csvLine(const AnswerRow &row, const QString &name)
     return (line + QStringLiteral("\r\n")).toUtf8();
 }
 
-QByteArray answersCsv(const QList<AnswerRow> &rows, const QString &name)
+QByteArray answersCsv(const QList<AnswerRow> &rows, const QString &name, QDate today)
 {
+    const QHash<VerbKey, VerbMemory> schedule = scheduleVerbs(reviewAnswersOf(rows));
     QByteArray csv = csvHead();
     for (const AnswerRow &row : rows)
-        csv += csvLine(row, name);
+        csv += csvLine(row, name, schedule, today);
     return csv;
 }
 
@@ -258,4 +287,63 @@ int runRecordsCommand(const QStringList &args, const CommandContext &context)
     if (options->reset)
         return reset(book, *options, context);
     return printRecords(book, context);
+}
+
+int runReviewCommand(const QStringList &args, const CommandContext &context)
+{
+    if (!args.isEmpty())
+        return kShowToolUsage;
+    if (!QFileInfo::exists(context.recordsPath)) {
+        *context.out << LessonTool::tr("no records yet (%1)").arg(printableText(context.recordsPath)) << '\n';
+        return 0;
+    }
+    RecordBook book(context.recordsPath);
+    if (!book.isOn()) {
+        *context.err << LessonTool::tr("the records are off: %1").arg(printableText(book.offReason())) << '\n';
+        return 1;
+    }
+    QHash<VerbKey, VerbMemory> schedule;
+    if (!book.forEachAnswer([&schedule](const AnswerRow &row) {
+            if (const std::optional<ReviewAnswer> answer = reviewAnswerOf(row))
+                scheduleAnswer(schedule, *answer);
+            return true;
+        })) {
+        *context.err << LessonTool::tr("the records could not be read") << '\n';
+        return 1;
+    }
+    const QDate today = recordsNow().date();
+    // Every verb due, in the order the menu's review takes them.
+    const ReviewOutlook outlook = reviewOutlook(schedule, today, int(schedule.size()));
+    QTextStream &out = *context.out;
+    if (outlook.dueCount == 0) {
+        if (outlook.nextDue.isValid())
+            out << LessonTool::tr("nothing is due today (%1); the next verb is due on %2")
+                       .arg(today.toString(Qt::ISODate), outlook.nextDue.toString(Qt::ISODate))
+                << '\n';
+        else
+            out << LessonTool::tr("nothing is due: no verb has been tested yet") << '\n';
+        return 0;
+    }
+    out << LessonTool::tr("%n verbs due today (%1); the menu's review asks the first %2:", nullptr, outlook.dueCount)
+               .arg(today.toString(Qt::ISODate), QString::number(kMostReviewVerbs))
+        << '\n';
+    QHash<int, QList<Verb>> lessonFiles;
+    for (const VerbKey &verb : outlook.verbs) {
+        const std::optional<RecordBook::LatestAnswer> latest = book.latestAnswerOf(verb);
+        const int lesson = latest ? latest->origin.lesson : 0;
+        QString gloss = latest ? latest->gloss : QString();
+        // Answers kept before meanings were recorded: the lesson's file now.
+        if (gloss.isEmpty() && lesson >= 1 && lesson <= lessonCount) {
+            if (!lessonFiles.contains(lesson))
+                lessonFiles.insert(lesson, readLessonFile(lessonPath(lessonFileName(lesson))).verbs);
+            gloss = glossIn(lessonFiles.value(lesson), verb);
+        }
+        const VerbMemory &memory = schedule[verb];
+        out << printableText(formsText(verb)) << "  " << printableText(gloss) << "  "
+            << LessonTool::tr("lesson %1  recall %2%  due %3")
+                   .arg(QString::number(lesson), QString::number(recallPercent(recallOn(memory, today))),
+                        memory.due.toString(Qt::ISODate))
+            << '\n';
+    }
+    return 0;
 }

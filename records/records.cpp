@@ -6,16 +6,22 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-// The file's schema is compared with this one, object by object and by the
-// text of each CREATE: any change here, even of spacing, is a new schema
-// version.
-const char *const kSchema = R"(
-BEGIN;
+// The file's schema is compared with the one these make, object by object
+// and by the text of each CREATE: any change here, even of spacing, is a new
+// schema version. A new file is made as the first version, then brought up
+// by the same steps that bring up an old file, so that both end with the
+// same text.
+//
+// runs.missed_only holds the run's RunKind (0 whole lesson, 1 missed verbs,
+// 2 the review); only 0 counts for the best and last score.
+const char *const kSchemaVersion1 = R"(
 CREATE TABLE runs(
     id INTEGER PRIMARY KEY,
     lesson INTEGER NOT NULL,
@@ -56,9 +62,29 @@ CREATE TRIGGER keep_latest AFTER INSERT ON answers BEGIN
     INSERT INTO latest VALUES(NEW.lesson, NEW.content, NEW.present, NEW.past, NEW.participle, NEW.correct, NEW.id)
         ON CONFLICT DO UPDATE SET correct = excluded.correct, answer = excluded.answer;
 END;
-PRAGMA user_version = 1;
-COMMIT;
 )";
+
+// Version 2: each answer keeps the meaning the test showed, so that the
+// review, which gathers verbs of every lesson, shows them as asked. Answers
+// kept before have none ('').
+const char *const kToVersion2 = R"(
+ALTER TABLE answers ADD COLUMN gloss TEXT NOT NULL DEFAULT '';
+)";
+
+// The statements that make schema `version` from nothing.
+QByteArray schemaSteps(int version)
+{
+    QByteArray steps = kSchemaVersion1;
+    if (version >= 2)
+        steps += kToVersion2;
+    return steps;
+}
+
+// `steps` in one transaction that ends with the version set.
+QByteArray inTransaction(const QByteArray &steps, int version)
+{
+    return "BEGIN;\n" + steps + "PRAGMA user_version = " + QByteArray::number(version) + ";\nCOMMIT;\n";
+}
 
 // While it lives, the book's queries run without the step bound.
 class WithoutStepBound
@@ -72,6 +98,16 @@ public:
 private:
     sqlite::Connection &db;
 };
+
+// A run's kind as stored; anything unknown reads as a whole lesson.
+RunKind runKindOf(qint64 stored)
+{
+    switch (stored) {
+    case 1: return RunKind::MissedVerbs;
+    case 2: return RunKind::Review;
+    default: return RunKind::WholeLesson;
+    }
+}
 
 } // namespace
 
@@ -97,7 +133,7 @@ QString summaryText(const LessonSummary &summary)
 {
     if (summary.verbsTested == 0 && !summary.best)
         return {};
-    const QString redrill = QStringLiteral("復習 %1").arg(summary.toRedrill);
+    const QString redrill = QStringLiteral("苦手 %1").arg(summary.toRedrill);
     if (!summary.best)
         return redrill;
     return QStringLiteral("最高 %1点・").arg(*summary.best) + redrill;
@@ -134,6 +170,18 @@ QString isoLocalTime(const QDateTime &time)
               .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+QDateTime recordsNow()
+{
+    // Read here only: every time the records write, and the review's today.
+    const QString fixed = qEnvironmentVariable(kTestNowVariable);
+    if (!fixed.isEmpty()) {
+        const QDateTime time = QDateTime::fromString(fixed, Qt::ISODate);
+        if (time.isValid())
+            return time;
+    }
+    return QDateTime::currentDateTime();
 }
 
 QString csvField(const QString &text)
@@ -200,12 +248,12 @@ QList<SchemaObject> schemaOf(sqlite::Connection &db, bool *ok)
     return objects;
 }
 
-// The schema this program makes, as SQLite lists it once made.
-QList<SchemaObject> ownSchema()
+// Schema `version` as this program makes it, as SQLite lists it once made.
+QList<SchemaObject> ownSchema(int version = RecordBook::kSchemaVersion)
 {
     sqlite::Connection memory;
     bool ok = false;
-    if (memory.openInMemory() && memory.exec(kSchema))
+    if (memory.openInMemory() && memory.exec(schemaSteps(version).constData()))
         return schemaOf(memory, &ok);
     return {};
 }
@@ -240,10 +288,27 @@ bool RecordBook::prepareSchema()
             turnOff(QStringLiteral("the file does not hold this program's records"));
             return false;
         }
-        if (!db.exec(kSchema)) {
+        if (!db.exec(inTransaction(schemaSteps(kSchemaVersion), kSchemaVersion).constData())) {
             const QString why = db.lastError();
             db.exec("ROLLBACK");
             // Another copy may have made the schema at the same moment.
+            if (db.value("PRAGMA user_version").toInt() != kSchemaVersion) {
+                turnOff(why);
+                return false;
+            }
+        }
+        objects = schemaOf(db, &ok);
+    } else if (version.toInt() == 1) {
+        // An older program's records: only its own schema, exactly, is
+        // brought up, in one transaction, keeping every answer.
+        if (!ok || objects != ownSchema(1)) {
+            turnOff(QStringLiteral("the file holds more than, or other than, this program's records"));
+            return false;
+        }
+        if (!db.exec(inTransaction(kToVersion2, kSchemaVersion).constData())) {
+            const QString why = db.lastError();
+            db.exec("ROLLBACK");
+            // Another copy may have brought it up at the same moment.
             if (db.value("PRAGMA user_version").toInt() != kSchemaVersion) {
                 turnOff(why);
                 return false;
@@ -357,24 +422,30 @@ qint64 RecordBook::startRun(int lesson, const QString &content, RunKind kind)
         return 0;
     const RunawayCheck check{*this};
     sqlite::Statement insert(db, "INSERT INTO runs(lesson, content, missed_only, started) VALUES(?1, ?2, ?3, ?4)");
-    if (!insert.bind({lesson, content, int(kind), isoLocalTime(QDateTime::currentDateTime())}).run()) {
+    if (!insert.bind({lesson, content, int(kind), isoLocalTime(recordsNow())}).run()) {
         warn(QStringLiteral("a test run was not saved"));
         return 0;
     }
     return db.lastInsertId();
 }
 
-bool RecordBook::recordAnswer(qint64 run, const VerbForms &stored, const VerbForms &typed, bool correct)
+bool RecordBook::recordAnswer(qint64 run, const VerbForms &stored, const VerbForms &typed, bool correct,
+                              const QString &gloss, const std::optional<VerbOrigin> &origin)
 {
     if (!isOn() || run == 0 || !stillTheFile())
         return false;
     const RunawayCheck check{*this};
-    // One statement in autocommit: one transaction per answer.
+    // One statement in autocommit: one transaction per answer. The answer's
+    // lesson and content feed the trigger that keeps each verb's latest
+    // answer: the run's, or the verb's own lesson in a review.
     sqlite::Statement insert(db, "INSERT INTO answers(run, lesson, content, present, past, participle, "
-                                 "typed_present, typed_past, typed_participle, correct, answered) "
-                                 "SELECT id, lesson, content, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9 FROM runs WHERE id = ?1");
+                                 "typed_present, typed_past, typed_participle, correct, answered, gloss) "
+                                 "SELECT id, coalesce(?10, lesson), coalesce(?11, content), "
+                                 "?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?12 FROM runs WHERE id = ?1");
     insert.bind({run, stored.present, stored.past, stored.participle, typed.present, typed.past,
-                 typed.participle, int(correct), isoLocalTime(QDateTime::currentDateTime())});
+                 typed.participle, int(correct), isoLocalTime(recordsNow()),
+                 origin ? QVariant(origin->lesson) : QVariant(), origin ? QVariant(origin->content) : QVariant(),
+                 gloss});
     if (!insert.run()) {
         warn(db.lastWasBusy() ? QStringLiteral("an answer was dropped: the records are busy")
                               : QStringLiteral("an answer was not saved"));
@@ -389,7 +460,7 @@ bool RecordBook::finishRun(qint64 run, int questions, int correct, int score)
         return false;
     const RunawayCheck check{*this};
     sqlite::Statement update(db, "UPDATE runs SET ended = ?2, questions = ?3, correct = ?4, score = ?5 WHERE id = ?1");
-    if (!update.bind({run, isoLocalTime(QDateTime::currentDateTime()), questions, correct, score}).run()) {
+    if (!update.bind({run, isoLocalTime(recordsNow()), questions, correct, score}).run()) {
         warn(QStringLiteral("a score was not saved"));
         return false;
     }
@@ -404,6 +475,48 @@ QList<AnswerRow> RecordBook::allAnswers()
         return true;
     });
     return rows;
+}
+
+QList<AnswerRow> RecordBook::answersForSchedule()
+{
+    QList<AnswerRow> rows;
+    if (!isOn())
+        return rows;
+    const RunawayCheck check{*this};
+    const qint64 count = db.value("SELECT count(*) FROM answers").toLongLong();
+    if (db.ranAway())
+        return rows;
+    // A read of every answer grows with them: its bound too, so that it stops
+    // only a query that runs away.
+    db.setStepBound(int(std::min<qint64>(kQueryStepBound + count * kScheduleStepsPerAnswer, INT_MAX)));
+    {
+        sqlite::Statement all(db, "SELECT present, past, participle, correct, answered FROM answers ORDER BY id");
+        rows.reserve(count);
+        while (all.next()) {
+            AnswerRow row;
+            row.stored = {all.text(0), all.text(1), all.text(2)};
+            row.correct = all.integer(3) != 0;
+            row.answeredAt = all.text(4);
+            rows.append(row);
+        }
+        if (!all.ok())
+            rows.clear();
+    }
+    db.setStepBound(kQueryStepBound);
+    return rows;
+}
+
+std::optional<RecordBook::LatestAnswer> RecordBook::latestAnswerOf(const VerbForms &verb)
+{
+    if (!isOn())
+        return std::nullopt;
+    const RunawayCheck check{*this};
+    sqlite::Statement latest(db, "SELECT l.lesson, l.content, a.gloss FROM latest l JOIN answers a ON a.id = l.answer "
+                                 "WHERE l.present = ?1 AND l.past = ?2 AND l.participle = ?3 "
+                                 "ORDER BY l.answer DESC LIMIT 1");
+    if (!latest.bind({verb.present, verb.past, verb.participle}).next())
+        return std::nullopt;
+    return LatestAnswer{{int(latest.integer(0)), latest.text(1)}, latest.text(2)};
 }
 
 bool RecordBook::reset()
@@ -430,14 +543,15 @@ bool RecordBook::forEachAnswer(const std::function<bool(const AnswerRow &)> &tak
     // The export reads every answer: a long query, and not the UI's.
     const WithoutStepBound unbounded(db);
     sqlite::Statement all(db, "SELECT a.lesson, r.missed_only, a.answered, a.present, a.past, a.participle, "
-                              "a.typed_present, a.typed_past, a.typed_participle, a.correct "
+                              "a.typed_present, a.typed_past, a.typed_participle, a.correct, a.content, a.gloss "
                               "FROM answers a JOIN runs r ON r.id = a.run ORDER BY a.id");
     if (!all.isValid())
         return false;
     while (all.next()) {
-        const AnswerRow row{int(all.integer(0)), all.integer(1) ? RunKind::MissedVerbs : RunKind::WholeLesson,
+        const AnswerRow row{int(all.integer(0)), runKindOf(all.integer(1)),
                             all.text(2), {all.text(3), all.text(4), all.text(5)},
-                            {all.text(6), all.text(7), all.text(8)}, all.integer(9) != 0};
+                            {all.text(6), all.text(7), all.text(8)}, all.integer(9) != 0,
+                            all.text(10), all.text(11)};
         if (!take(row))
             return true;
     }

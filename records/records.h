@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHashFunctions>
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -27,10 +28,24 @@ struct VerbForms {
     auto operator<=>(const VerbForms &) const = default;
 };
 
+inline size_t qHash(const VerbForms &verb, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, verb.present, verb.past, verb.participle);
+}
+
 VerbForms formsOf(const Verb &verb);
 
-// Whether a test asks the whole lesson or only the verbs missed last time.
-enum class RunKind { WholeLesson = 0, MissedVerbs = 1 };
+// Whether a test asks the whole lesson, only the verbs missed last time, or
+// today's review (verbs of any lesson, due again).
+enum class RunKind { WholeLesson = 0, MissedVerbs = 1, Review = 2 };
+
+// The lesson a verb was asked from, as its records know it: a review's answer
+// is also the verb's latest answer in that lesson.
+struct VerbOrigin {
+    int lesson = 0;
+    QString content;  // lessonDigest() of that lesson's verbs then
+    bool operator==(const VerbOrigin &) const = default;
+};
 
 // What the menu shows of one lesson's current content.
 struct LessonSummary {
@@ -44,12 +59,14 @@ struct LessonSummary {
 
 // One recorded answer, as the lesson tool exports it.
 struct AnswerRow {
-    int lesson = 0;
+    int lesson = 0;      // the verb's lesson (for a review's answer, the lesson it came from)
     RunKind kind = RunKind::WholeLesson;
     QString answeredAt;  // local time, ISO 8601 with its offset
     VerbForms stored;
     VerbForms typed;
     bool correct = false;
+    QString content;     // lessonDigest() of that lesson then
+    QString gloss;       // the meaning shown; empty for answers kept before it was recorded
 };
 
 // One finished whole-lesson run, as the progress window draws it.
@@ -73,7 +90,7 @@ struct LessonAnswer {
 // verbs change starts a record of its own.
 QString lessonDigest(const QList<Verb> &verbs);
 
-// "最高 82点・復習 3", "復習 3" before any whole-lesson run has a score, or
+// "最高 82点・苦手 3", "苦手 3" before any whole-lesson run has a score, or
 // nothing for a lesson never tested.
 QString summaryText(const LessonSummary &summary);
 
@@ -89,6 +106,14 @@ QString typedAnswerText(const VerbForms &typed);
 // Local time as ISO 8601 with its offset from UTC: 2026-12-13T15:04:05+09:00.
 QString isoLocalTime(const QDateTime &time);
 
+// The time now, for the records' times and the review's "today": the
+// system clock, or FUKISOKU_TEST_NOW ("2026-12-20T10:00:00", local time)
+// when a test sets it, so that tests can live through days in seconds.
+QDateTime recordsNow();
+
+// The name of the environment variable recordsNow() reads.
+inline constexpr char kTestNowVariable[] = "FUKISOKU_TEST_NOW";
+
 // One CSV field: quoted when it holds a comma, quote or line break; a cell
 // that a spreadsheet would run as a formula (= + - @, tab, CR) gets a leading
 // apostrophe first.
@@ -101,7 +126,7 @@ class RecordBook
 public:
     // The schema this program writes. A database of a newer version is left
     // untouched and the book stays off.
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
     // How long a write waits for another copy of the program.
     static constexpr int kBusyTimeoutMs = 100;
     // The most steps of SQLite's virtual machine that one query of the menu
@@ -112,6 +137,9 @@ public:
     // within about a tenth of a second. The export and the reset are not
     // bounded.
     static constexpr int kQueryStepBound = 1'000'000;
+    // What the schedule's read of every answer may take beyond that bound,
+    // per answer (it takes about 10).
+    static constexpr int kScheduleStepsPerAnswer = 40;
 
     // records.sqlite3 in the user's data folder.
     static QString defaultPath();
@@ -136,14 +164,28 @@ public:
     // A run begins: its id, or 0 when it could not be written (the answers
     // of such a run are not recorded).
     qint64 startRun(int lesson, const QString &content, RunKind kind);
-    // One marked answer, in a transaction of its own. False when it was not
-    // saved (a line on standard error says why).
-    bool recordAnswer(qint64 run, const VerbForms &stored, const VerbForms &typed, bool correct);
+    // One marked answer, in a transaction of its own, with the meaning the
+    // test showed. It is the verb's latest answer in the run's lesson, or in
+    // `origin` when given (a review's verbs come from many lessons). False
+    // when it was not saved (a line on standard error says why).
+    bool recordAnswer(qint64 run, const VerbForms &stored, const VerbForms &typed, bool correct,
+                      const QString &gloss = {}, const std::optional<VerbOrigin> &origin = {});
     // The run has ended with a score.
     bool finishRun(qint64 run, int questions, int correct, int score);
 
     // Every answer, oldest first (for the lesson tool's export).
     QList<AnswerRow> allAnswers();
+    // Every answer, oldest first, with only what the schedule reads: the
+    // stored forms, the time and whether it was right (the menu's review).
+    // Bounded like the menu's other queries, in proportion to the answers.
+    QList<AnswerRow> answersForSchedule();
+    // Where a verb was last answered, and the meaning shown then (empty for
+    // an answer kept before meanings were); nothing for a verb never answered.
+    struct LatestAnswer {
+        VerbOrigin origin;
+        QString gloss;
+    };
+    std::optional<LatestAnswer> latestAnswerOf(const VerbForms &verb);
     // Empties the records; the file stays, made small again.
     bool reset();
 

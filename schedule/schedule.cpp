@@ -104,18 +104,22 @@ VerbMemory reviewed(const std::optional<VerbMemory> &before, QDate day, bool rig
     return after;
 }
 
+void scheduleAnswer(QHash<VerbKey, VerbMemory> &memories, const ReviewAnswer &answer)
+{
+    if (!answer.day.isValid())
+        return;
+    const auto known = memories.find(answer.verb);
+    if (known == memories.end())
+        memories.insert(answer.verb, reviewed(std::nullopt, answer.day, answer.right));
+    else if (answer.day > known->lastReview)
+        *known = reviewed(*known, answer.day, answer.right);
+}
+
 QHash<VerbKey, VerbMemory> scheduleVerbs(const QList<ReviewAnswer> &answers)
 {
     QHash<VerbKey, VerbMemory> memories;
-    for (const ReviewAnswer &answer : answers) {
-        if (!answer.day.isValid())
-            continue;
-        const auto known = memories.find(answer.verb);
-        if (known == memories.end())
-            memories.insert(answer.verb, reviewed(std::nullopt, answer.day, answer.right));
-        else if (answer.day > known->lastReview)
-            *known = reviewed(*known, answer.day, answer.right);
-    }
+    for (const ReviewAnswer &answer : answers)
+        scheduleAnswer(memories, answer);
     return memories;
 }
 
@@ -156,12 +160,57 @@ QList<ReviewAnswer> reviewAnswersOf(const QList<AnswerRow> &rows)
 {
     QList<ReviewAnswer> answers;
     answers.reserve(rows.size());
-    for (const AnswerRow &row : rows) {
-        // The time carries the offset it was written with, so its date is
-        // the learner's day then, wherever the computer is now.
-        const QDate day = QDateTime::fromString(row.answeredAt, Qt::ISODate).date();
-        if (day.isValid())
-            answers.append({row.stored, day, row.correct});
-    }
+    for (const AnswerRow &row : rows)
+        if (const std::optional<ReviewAnswer> answer = reviewAnswerOf(row))
+            answers.append(*answer);
     return answers;
+}
+
+std::optional<ReviewAnswer> reviewAnswerOf(const AnswerRow &row)
+{
+    // The time is written in the learner's local time with its offset, so
+    // its date part is the learner's day then, wherever the computer is now.
+    // Only the date is read: the menu reads every answer at its start, and a
+    // whole QDateTime with its offset takes ten times as long.
+    if (row.answeredAt.size() < 19 || row.answeredAt[10] != u'T')
+        return std::nullopt;
+    const QDate day = QDate::fromString(QStringView(row.answeredAt).left(10), Qt::ISODate);
+    if (!day.isValid())
+        return std::nullopt;
+    return ReviewAnswer{row.stored, day, row.correct};
+}
+
+int recallPercent(double recall)
+{
+    return int(std::lround(recall * 100.0));
+}
+
+ReviewOutlook reviewOutlook(const QHash<VerbKey, VerbMemory> &memories, QDate today, int most)
+{
+    ReviewOutlook outlook;
+    for (const VerbMemory &memory : memories) {
+        if (memory.due <= today)
+            ++outlook.dueCount;
+        if (!outlook.nextDue.isValid() || memory.due < outlook.nextDue)
+            outlook.nextDue = memory.due;
+    }
+    outlook.verbs = dueVerbs(memories, today, most);
+    return outlook;
+}
+
+QString todaysReviewText(const ReviewOutlook &outlook)
+{
+    if (outlook.dueCount > 0)
+        return QStringLiteral("%1　%2語").arg(kReviewTitle).arg(outlook.dueCount);
+    if (!outlook.nextDue.isValid())
+        return QStringLiteral("今日の復習はありません");
+    return QStringLiteral("今日の復習はありません（次は %1月%2日）").arg(outlook.nextDue.month()).arg(outlook.nextDue.day());
+}
+
+QString glossIn(const QList<Verb> &lesson, const VerbKey &verb)
+{
+    for (const Verb &candidate : lesson)
+        if (formsOf(candidate) == verb)
+            return candidate[Gloss];
+    return {};
 }

@@ -22,11 +22,6 @@
 // compared exactly, as the test marks them.
 using VerbKey = VerbForms;
 
-inline size_t qHash(const VerbForms &verb, size_t seed = 0) noexcept
-{
-    return qHashMulti(seed, verb.present, verb.past, verb.participle);
-}
-
 // One marked test answer, as far as the schedule needs it.
 struct ReviewAnswer {
     VerbKey verb;   // the forms the lesson holds (not what was typed)
@@ -84,6 +79,11 @@ double stabilityAfterLapse(double stability, double difficulty, double recall);
 // was (one review a verb a day; a clock put back moves nothing).
 VerbMemory reviewed(const std::optional<VerbMemory> &before, QDate day, bool right);
 
+// `answer`, the next in time, moves its verb's memory in `memories`: the
+// step scheduleVerbs takes for each answer, for a caller that reads the
+// answers one at a time.
+void scheduleAnswer(QHash<VerbKey, VerbMemory> &memories, const ReviewAnswer &answer);
+
 // Every verb's memory after `answers`, oldest first. Only the first answer
 // of a verb on a day moves its schedule; later ones that day (a re-test, the
 // re-drill of the missed verbs) are kept in the records but move nothing.
@@ -101,3 +101,32 @@ QList<VerbKey> dueVerbs(const QHash<VerbKey, VerbMemory> &memories, QDate today,
 // answer was written on, and whether it was right. Answers whose time does
 // not read are left out.
 QList<ReviewAnswer> reviewAnswersOf(const QList<AnswerRow> &rows);
+// One of them; nothing when its time does not read.
+std::optional<ReviewAnswer> reviewAnswerOf(const AnswerRow &row);
+
+// Expected recall in whole percent, rounded.
+int recallPercent(double recall);
+
+// What the menu says of today's review.
+struct ReviewOutlook {
+    int dueCount = 0;      // every verb due today (the review loads at most 20 of them)
+    QList<VerbKey> verbs;  // the verbs today's review asks: dueVerbs()
+    QDate nextDue;         // the earliest due day of any verb; invalid when none was ever tested
+    bool operator==(const ReviewOutlook &) const = default;
+};
+
+// The longest review: as many verbs as a lesson holds.
+inline constexpr int kMostReviewVerbs = 20;
+
+ReviewOutlook reviewOutlook(const QHash<VerbKey, VerbMemory> &memories, QDate today, int most = kMostReviewVerbs);
+
+// The menu's label: "今日の復習　12語" (the full due count), or
+// "今日の復習はありません（次は 12月15日）", or "今日の復習はありません"
+// when no verb has been tested.
+QString todaysReviewText(const ReviewOutlook &outlook);
+
+// The title the drills show for the review.
+inline const QString kReviewTitle = QStringLiteral("今日の復習");
+
+// The meaning of `verb` in `lesson`, or empty when the lesson does not hold it.
+QString glossIn(const QList<Verb> &lesson, const VerbKey &verb);

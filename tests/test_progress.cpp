@@ -515,7 +515,7 @@ private slots:
         QVERIFY(offered.endsWith(u"/records.csv"_s));
         QFile written(path);
         QVERIFY(written.open(QIODevice::ReadOnly));
-        QCOMPARE(written.readAll(), answersCsv(book->allAnswers(), QString()));
+        QCOMPARE(written.readAll(), answersCsv(book->allAnswers(), QString(), recordsNow().date()));
         QCOMPARE(program->messages().size(), 1);
         QCOMPARE(program->messages().takeLast(), u"15問の答えを保存しました。\n"_s + path);
 

@@ -97,6 +97,59 @@ const char *const kEndlessLatest =
     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
     "SELECT 1, 'x', 'go', 'went', 'gone', 0, i FROM n";
 
+// The records file as the program's first schema made it, word for word.
+const char *const kVersion1Schema = R"(
+BEGIN;
+CREATE TABLE runs(
+    id INTEGER PRIMARY KEY,
+    lesson INTEGER NOT NULL,
+    content TEXT NOT NULL,
+    missed_only INTEGER NOT NULL,
+    started TEXT NOT NULL,
+    ended TEXT,
+    questions INTEGER,
+    correct INTEGER,
+    score INTEGER);
+CREATE TABLE answers(
+    id INTEGER PRIMARY KEY,
+    run INTEGER NOT NULL REFERENCES runs(id),
+    lesson INTEGER NOT NULL,
+    content TEXT NOT NULL,
+    present TEXT NOT NULL,
+    past TEXT NOT NULL,
+    participle TEXT NOT NULL,
+    typed_present TEXT NOT NULL,
+    typed_past TEXT NOT NULL,
+    typed_participle TEXT NOT NULL,
+    correct INTEGER NOT NULL,
+    answered TEXT NOT NULL);
+CREATE INDEX runs_by_lesson ON runs(lesson, content, id);
+-- The latest answer of every verb, kept by the trigger below in the same
+-- transaction as the answer, so that the menu finds the verbs to re-drill
+-- without reading every answer.
+CREATE TABLE latest(
+    lesson INTEGER NOT NULL,
+    content TEXT NOT NULL,
+    present TEXT NOT NULL,
+    past TEXT NOT NULL,
+    participle TEXT NOT NULL,
+    correct INTEGER NOT NULL,
+    answer INTEGER NOT NULL,
+    PRIMARY KEY(lesson, content, present, past, participle)) WITHOUT ROWID;
+CREATE TRIGGER keep_latest AFTER INSERT ON answers BEGIN
+    INSERT INTO latest VALUES(NEW.lesson, NEW.content, NEW.present, NEW.past, NEW.participle, NEW.correct, NEW.id)
+        ON CONFLICT DO UPDATE SET correct = excluded.correct, answer = excluded.answer;
+END;
+PRAGMA user_version = 1;
+COMMIT;
+)";
+
+// Sets the records' clock to `day` at 10:00, local time.
+void setDay(QDate day)
+{
+    qputenv(kTestNowVariable, (day.toString(Qt::ISODate) + u"T10:00:00"_s).toLatin1());
+}
+
 } // namespace
 
 class RecordsTest : public QObject
@@ -141,9 +194,9 @@ private slots:
         QTest::addColumn<LessonSummary>("summary");
         QTest::addColumn<QString>("text");
         QTest::newRow("never tested") << LessonSummary{} << QString();
-        QTest::newRow("verbs answered, no whole run finished") << LessonSummary{4, 0, {}, {}, 3} << QStringLiteral("復習 3");
-        QTest::newRow("best score") << LessonSummary{20, 2, 82, 70, 3} << QStringLiteral("最高 82点・復習 3");
-        QTest::newRow("nothing to re-drill") << LessonSummary{20, 1, 100, 100, 0} << QStringLiteral("最高 100点・復習 0");
+        QTest::newRow("verbs answered, no whole run finished") << LessonSummary{4, 0, {}, {}, 3} << QStringLiteral("苦手 3");
+        QTest::newRow("best score") << LessonSummary{20, 2, 82, 70, 3} << QStringLiteral("最高 82点・苦手 3");
+        QTest::newRow("nothing to re-drill") << LessonSummary{20, 1, 100, 100, 0} << QStringLiteral("最高 100点・苦手 0");
     }
     void summaryTexts()
     {
@@ -248,6 +301,116 @@ private slots:
         QVERIFY(openBook()->isOn());
     }
 
+    // A file of the first schema is brought up in place: its answers stay,
+    // read with no meaning; its schema is then this program's own, exactly;
+    // and it records on.
+    void versionOneRecordsAreBroughtUp()
+    {
+        const QString content = lessonDigest({kGo, kSee, kPut});
+        {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            sqlite::Connection old;
+            QVERIFY(old.open(path, 100));
+            QVERIFY(old.exec(kVersion1Schema));
+            QVERIFY(old.exec("PRAGMA journal_mode=WAL"));
+            const QByteArray insert =
+                "INSERT INTO runs VALUES(1, 1, '" + content.toLatin1() + "', 0, '2026-12-01T10:00:00+09:00', "
+                "'2026-12-01T10:05:00+09:00', 2, 1, 50);"
+                "INSERT INTO answers VALUES(1, 1, 1, '" + content.toLatin1() + "', 'go', 'went', 'gone', "
+                "'go', 'goed', 'gone', 0, '2026-12-01T10:01:00+09:00');"
+                "INSERT INTO answers VALUES(2, 1, 1, '" + content.toLatin1() + "', 'see', 'saw', 'seen', "
+                "'see', 'saw', 'seen', 1, '2026-12-01T10:02:00+09:00');";
+            QVERIFY(old.exec(insert.constData()));
+        }
+        auto book = openBook();
+        QVERIFY2(book->isOn(), qPrintable(book->offReason()));
+        const QList<AnswerRow> rows = book->allAnswers();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].stored, formsOf(kGo));
+        QCOMPARE(rows[0].typed, kWrongGo);
+        QCOMPARE(rows[0].answeredAt, u"2026-12-01T10:01:00+09:00"_s);
+        QCOMPARE(rows[0].content, content);
+        QCOMPARE(rows[0].gloss, QString());
+        QCOMPARE(rows[1].stored, formsOf(kSee));
+        QVERIFY(rows[1].correct);
+        QCOMPARE(book->missedVerbs(1, content), QList<VerbForms>{formsOf(kGo)});
+        QCOMPARE(book->summary(1, content), (LessonSummary{2, 1, 50, 50, 1}));
+        QCOMPARE(book->latestAnswerOf(formsOf(kGo))->gloss, QString());
+
+        // Recording goes on, meanings with it.
+        runTest(*book, 1, content, RunKind::WholeLesson, {{kGo, true}});
+        book.reset();
+        {
+            sqlite::Connection db;
+            QVERIFY(db.open(path, 100));
+            QCOMPARE(db.value("PRAGMA user_version").toInt(), RecordBook::kSchemaVersion);
+        }
+        // Opened again it is a file of this version like any other, its
+        // schema checked object by object.
+        book = openBook();
+        QVERIFY2(book->isOn(), qPrintable(book->offReason()));
+        QCOMPARE(book->allAnswers().size(), 3);
+        QCOMPARE(book->missedVerbs(1, content), QList<VerbForms>{});
+    }
+
+    // A file of the first schema with something of its own is not ours to
+    // bring up: it stays as it was.
+    void versionOneWithMoreIsLeftAlone()
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        {
+            sqlite::Connection old;
+            QVERIFY(old.open(path, 100));
+            QVERIFY(old.exec(kVersion1Schema));
+            QVERIFY(old.exec("CREATE VIEW extra AS SELECT 1"));
+        }
+        const QByteArray before = fileBytes(path);
+        QVERIFY(!openBook()->isOn());
+        QCOMPARE(fileBytes(path), before);
+    }
+
+    // A review's run is lesson 0 of its own kind; each of its answers is its
+    // verb's latest in the lesson the verb came from, with the meaning shown.
+    void reviewAnswersBelongToTheirOwnLessons()
+    {
+        auto book = openBook();
+        const QString one = lessonDigest({kGo, kSee});
+        const QString two = lessonDigest({kPut});
+        setDay(QDate(2026, 12, 1));
+        runTest(*book, 1, one, RunKind::WholeLesson, {{kGo, false}, {kSee, false}});
+        runTest(*book, 2, two, RunKind::WholeLesson, {{kPut, false}});
+        setDay(QDate(2026, 12, 3));
+        const qint64 run = book->startRun(0, QString(), RunKind::Review);
+        QVERIFY(run != 0);
+        QVERIFY(book->recordAnswer(run, formsOf(kGo), formsOf(kGo), true, u"行く"_s, VerbOrigin{1, one}));
+        QVERIFY(book->recordAnswer(run, formsOf(kPut), kWrongGo, false, u"置く"_s, VerbOrigin{2, two}));
+        QVERIFY(book->finishRun(run, 2, 1, 50));
+        qunsetenv(kTestNowVariable);
+
+        QCOMPARE(book->missedVerbs(1, one), QList<VerbForms>{formsOf(kSee)});
+        QCOMPARE(book->missedVerbs(2, two), QList<VerbForms>{formsOf(kPut)});
+        QCOMPARE(book->missedVerbs(0, QString()), QList<VerbForms>{});
+        // The review counts for no lesson's best score.
+        QCOMPARE(book->summary(1, one), (LessonSummary{2, 1, 0, 0, 1}));
+        QCOMPARE(book->summary(0, QString()).wholeRuns, 0);
+        const QList<AnswerRow> rows = book->allAnswers();
+        QCOMPARE(rows.size(), 5);
+        QCOMPARE(rows[3].kind, RunKind::Review);
+        QCOMPARE(rows[3].lesson, 1);
+        QCOMPARE(rows[3].content, one);
+        QCOMPARE(rows[3].gloss, u"行く"_s);
+        QCOMPARE(rows[3].answeredAt.left(19), u"2026-12-03T10:00:00"_s);
+        QCOMPARE(rows[4].lesson, 2);
+        const auto latest = book->latestAnswerOf(formsOf(kPut));
+        QVERIFY(latest);
+        QCOMPARE(latest->origin, (VerbOrigin{2, two}));
+        QCOMPARE(latest->gloss, u"置く"_s);
+        QVERIFY(!book->latestAnswerOf({u"be"_s, u"was"_s, u"been"_s}));
+        // The schedule reads the same answers.
+        QCOMPARE(book->answersForSchedule().size(), 5);
+        QCOMPARE(book->answersForSchedule()[4].stored, formsOf(kPut));
+    }
+
     // Which verbs wait for a re-drill after a sequence of runs.
     void redrillSet()
     {
@@ -286,10 +449,10 @@ private slots:
         runTest(*book, 1, content, RunKind::WholeLesson, {{kGo, true}, {kSee, false}, {kPut, true}}, false);  // left early
         const LessonSummary summary = book->summary(1, content);
         QCOMPARE(summary, (LessonSummary{3, 2, 66, 66, 1}));
-        QCOMPARE(summaryText(summary), QStringLiteral("最高 66点・復習 1"));
+        QCOMPARE(summaryText(summary), QStringLiteral("最高 66点・苦手 1"));
         // A missed-verbs run alone gives no score.
         runTest(*book, 2, content, RunKind::MissedVerbs, {{kPut, false}});
-        QCOMPARE(summaryText(book->summary(2, content)), QStringLiteral("復習 1"));
+        QCOMPARE(summaryText(book->summary(2, content)), QStringLiteral("苦手 1"));
         // A run left before its first answer still counts as a run.
         book->startRun(6, content, RunKind::WholeLesson);
         QCOMPARE(book->lessonsWithRuns(), (QSet<int>{1, 2, 6}));
@@ -379,18 +542,86 @@ private slots:
         const QList<AnswerRow> rows{
             {5, RunKind::WholeLesson, u"2026-12-13T15:04:05+09:00"_s, formsOf(kGo), {"go", "=1+1", ""}, false},
             {5, RunKind::MissedVerbs, u"2026-12-13T15:05:00+09:00"_s, formsOf(kGo), formsOf(kGo), true},
+            {2, RunKind::Review, u"2026-12-14T08:00:00+09:00"_s, formsOf(kSee), formsOf(kSee), true},
+            {3, RunKind::WholeLesson, u"no time"_s, formsOf(kPut), formsOf(kPut), true},
         };
-        const QByteArray csv = answersCsv(rows, u"山田, 花子"_s);
+        const QByteArray csv = answersCsv(rows, u"山田, 花子"_s, QDate(2026, 12, 15));
         QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
         const QStringList lines = QString::fromUtf8(csv.mid(3)).split(u"\r\n"_s);
+        // Each line ends with its verb's next review and recall on the 15th:
+        // go, wrong on its first day (the re-test that day moves nothing), is
+        // due a day later and down to 70 %; see, right on its first day, is
+        // due two days later; put's time does not read, so it has neither.
         QCOMPARE(lines, (QStringList{
-            u"name,lesson,run,answered,present,past,participle,typed present,typed past,typed participle,correct"_s,
-            u"\"山田, 花子\",5,whole lesson,2026-12-13T15:04:05+09:00,go,went,gone,go,'=1+1,,0"_s,
-            u"\"山田, 花子\",5,missed verbs,2026-12-13T15:05:00+09:00,go,went,gone,go,went,gone,1"_s,
+            u"name,lesson,run,answered,present,past,participle,typed present,typed past,typed participle,correct,"
+            "next review,recall today"_s,
+            u"\"山田, 花子\",5,whole lesson,2026-12-13T15:04:05+09:00,go,went,gone,go,'=1+1,,0,2026-12-14,70"_s,
+            u"\"山田, 花子\",5,missed verbs,2026-12-13T15:05:00+09:00,go,went,gone,go,went,gone,1,2026-12-14,70"_s,
+            u"\"山田, 花子\",2,review,2026-12-14T08:00:00+09:00,see,saw,seen,see,saw,seen,1,2026-12-16,95"_s,
+            u"\"山田, 花子\",3,whole lesson,no time,put,put,put,put,put,put,1,,"_s,
             QString()}));
         QCOMPARE(defaultCsvName(u"山田 花子"_s), u"fukisoku-records-山田 花子.csv"_s);
         QCOMPARE(defaultCsvName(u"a/b"_s), u"fukisoku-records-a_b.csv"_s);
         QCOMPARE(defaultCsvName(QString()), u"fukisoku-records.csv"_s);
+    }
+
+    // fukisoku-lesson review: the verbs due, with meaning, lesson, recall and
+    // due day; or when the next is; the CSV's last two columns agree with it.
+    void reviewCommand()
+    {
+        const QString program = dir.filePath(u"program"_s);
+        setProgramFolder(program);
+        testsupport::writeFile(program + u"/Data/fv2.dat"_s,
+                               testsupport::lessonFileBytes(plainLessonText({kGo, kSee, kPut})));
+        QString outText, errText;
+        QTextStream out(&outText), err(&errText);
+        const auto run = [&](const QStringList &args) {
+            outText.clear();
+            errText.clear();
+            const int status = runReviewCommand(args, {path, false, {}, &out, &err});
+            out.flush();
+            err.flush();
+            return status;
+        };
+        QCOMPARE(run({}), 0);
+        QVERIFY(outText.startsWith(u"no records yet"_s));
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(run({u"extra"_s}), kShowToolUsage);
+        {
+            RecordBook book(path);
+            QCOMPARE(run({}), 0);
+            QCOMPARE(outText, u"nothing is due: no verb has been tested yet\n"_s);
+            setDay(QDate(2026, 12, 13));
+            // go wrong (due the 14th); see right (due the 15th); put with no
+            // meaning kept: its lesson file's.
+            const QString content = lessonDigest({kGo, kSee, kPut});
+            const qint64 runId = book.startRun(2, content, RunKind::WholeLesson);
+            QVERIFY(book.recordAnswer(runId, formsOf(kGo), kWrongGo, false, u"行く"_s));
+            QVERIFY(book.recordAnswer(runId, formsOf(kSee), formsOf(kSee), true, u"目にする"_s));
+            QVERIFY(book.recordAnswer(runId, formsOf(kPut), formsOf(kPut), true));
+        }
+        setDay(QDate(2026, 12, 14));
+        QCOMPARE(run({}), 0);
+        QCOMPARE(outText, u"1 verb due today (2026-12-14); the menu's review asks the first 20:\n"
+                          "go/went/gone  行く  lesson 2  recall 77%  due 2026-12-14\n"_s);
+        setDay(QDate(2026, 12, 15));
+        QCOMPARE(run({}), 0);
+        QCOMPARE(outText, u"3 verbs due today (2026-12-15); the menu's review asks the first 20:\n"
+                          "go/went/gone  行く  lesson 2  recall 70%  due 2026-12-14\n"
+                          "put/put/put  置く  lesson 2  recall 91%  due 2026-12-15\n"
+                          "see/saw/seen  目にする  lesson 2  recall 91%  due 2026-12-15\n"_s);
+        // The export's last columns: the next review and today's recall.
+        const QString csvPath = dir.filePath(u"review.csv"_s);
+        QCOMPARE(runRecordsCommand({u"--csv"_s, csvPath}, {path, false, {}, &out, &err}), 0);
+        const QStringList lines = QString::fromUtf8(fileBytes(csvPath)).split(u"\r\n"_s);
+        QVERIFY(lines[0].endsWith(u",correct,next review,recall today"_s));
+        QVERIFY2(lines[1].endsWith(u",go,goed,gone,0,2026-12-14,70"_s), qPrintable(lines[1]));
+        QVERIFY2(lines[2].endsWith(u",1,2026-12-15,91"_s), qPrintable(lines[2]));
+        setDay(QDate(2026, 12, 13));
+        QCOMPARE(run({}), 0);
+        QCOMPARE(outText, u"nothing is due today (2026-12-13); the next verb is due on 2026-12-14\n"_s);
+        qunsetenv(kTestNowVariable);
+        setProgramFolder(QString());
     }
 
     void recordsCommand()

@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(exported.status, 0);
         QCOMPARE(exported.out, u"1506 answers written to "_s + path + u'\n');
         RecordBook book(records);
-        const QByteArray expected = answersCsv(book.allAnswers(), name);
+        const QByteArray expected = answersCsv(book.allAnswers(), name, recordsNow().date());
         QVERIFY(expected.size() > 1024 * 1024);
         QVERIFY(fileBytes(path) == expected);
     }

@@ -172,8 +172,8 @@ private slots:
         QCOMPARE(program->messages().takeLast(), scoreMessage(33));
         auto *record = control<QLabel>(menuOf(*switcher), kRecordLabel);
         QVERIFY(record->isVisible());
-        QCOMPARE(record->text(), u"最高 33点・復習 2"_s);
-        QCOMPARE(record->accessibleName(), u"不規則動詞　５の記録：最高 33点・復習 2"_s);
+        QCOMPARE(record->text(), u"最高 33点・苦手 2"_s);
+        QCOMPARE(record->accessibleName(), u"不規則動詞　５の記録：最高 33点・苦手 2"_s);
         QVERIFY(!control(menuOf(*switcher), u"Record(0)"_s)->isVisible());
 
         click(menuOf(*switcher), kLessonLabel);
@@ -201,13 +201,13 @@ private slots:
         takeTest(*switcher, {u"make"_s});
         QCOMPARE(program->messages().takeLast(), scoreMessage(50));
         // A missed-verbs run gives no best score.
-        QCOMPARE(control<QLabel>(menuOf(*switcher), kRecordLabel)->text(), u"最高 33点・復習 1"_s);
+        QCOMPARE(control<QLabel>(menuOf(*switcher), kRecordLabel)->text(), u"最高 33点・苦手 1"_s);
 
         // A second whole test, all right but "come".
         click(menuOf(*switcher), kLessonLabel);
         QCOMPARE(checkBox(*switcher)->text(), u"間違えた動詞だけ（1語）"_s);
         takeTest(*switcher, {u"come"_s});
-        QCOMPARE(control<QLabel>(menuOf(*switcher), kRecordLabel)->text(), u"最高 66点・復習 1"_s);
+        QCOMPARE(control<QLabel>(menuOf(*switcher), kRecordLabel)->text(), u"最高 66点・苦手 1"_s);
 
         // The program ends and starts again: the record is still there.
         switcher.reset();
@@ -215,7 +215,7 @@ private slots:
         book = std::make_unique<RecordBook>(recordsPath);
         switcher = std::make_unique<WindowSwitcher>(book.get());
         switcher->showMenu();
-        QCOMPARE(control<QLabel>(menuOf(*switcher), kRecordLabel)->text(), u"最高 66点・復習 1"_s);
+        QCOMPARE(control<QLabel>(menuOf(*switcher), kRecordLabel)->text(), u"最高 66点・苦手 1"_s);
         click(menuOf(*switcher), kLessonLabel);
         checkBox(*switcher)->click();
         QCOMPARE(loadedLesson(), QList<Verb>{kLesson[1]});
@@ -240,14 +240,14 @@ private slots:
         click(menuOf(switcher), kLessonLabel);
         takeTest(switcher, {u"come"_s});
         QCOMPARE(program->messages().takeLast(), scoreMessage(66));
-        QCOMPARE(control<QLabel>(menuOf(switcher), kRecordLabel)->text(), u"最高 66点・復習 1"_s);
+        QCOMPARE(control<QLabel>(menuOf(switcher), kRecordLabel)->text(), u"最高 66点・苦手 1"_s);
 
         click(menuOf(switcher), kLessonLabel);
         takeTest(switcher, {u"go"_s, u"make"_s});
         QCOMPARE(program->messages().takeLast(), scoreMessage(33));
         auto *record = control<QLabel>(menuOf(switcher), kRecordLabel);
-        QCOMPARE(record->text(), u"最高 66点・復習 2"_s);
-        QCOMPARE(record->accessibleName(), u"不規則動詞　５の記録：最高 66点・復習 2"_s);
+        QCOMPARE(record->text(), u"最高 66点・苦手 2"_s);
+        QCOMPARE(record->accessibleName(), u"不規則動詞　５の記録：最高 66点・苦手 2"_s);
     }
 
     // The level button hands the test the lesson as chosen: its number, the
@@ -450,7 +450,7 @@ private slots:
         click(menuOf(switcher), kLessonLabel);
         takeTest(switcher, {});
         QCOMPARE(book.allAnswers().size(), answersBefore + kLesson.size());
-        QCOMPARE(control<QLabel>(menuOf(switcher), kRecordLabel)->text(), u"最高 100点・復習 0"_s);
+        QCOMPARE(control<QLabel>(menuOf(switcher), kRecordLabel)->text(), u"最高 100点・苦手 0"_s);
     }
 
     // The records file deleted while the program runs: the next test ends

@@ -48,6 +48,7 @@ VerbKey numberedVerb(int n)
 } // namespace
 
 Q_DECLARE_METATYPE(QList<Step>)
+Q_DECLARE_METATYPE(QList<ReviewAnswer>)
 
 class TestSchedule : public QObject
 {
@@ -67,6 +68,9 @@ private slots:
     void dueVerbsWeakestFirst_data();
     void dueVerbsWeakestFirst();
     void recordsAnswersAsReviews();
+    void todaysReviewOutlook_data();
+    void todaysReviewOutlook();
+    void glossOfAVerbInALesson();
 };
 
 void TestSchedule::steps_data()
@@ -309,6 +313,61 @@ void TestSchedule::recordsAnswersAsReviews()
     QCOMPARE(answers[1].verb, kGo);  // the stored forms, not the typed ones
     QCOMPARE(answers[1].day, QDate(2026, 4, 2));
     QCOMPARE(answers[1].right, false);
+}
+
+// What the menu's label says on a day, from the verbs' answers: how many
+// are due (all of them, though the review asks 20 at most), or when the next is.
+void TestSchedule::todaysReviewOutlook_data()
+{
+    QTest::addColumn<QList<ReviewAnswer>>("answers");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<int>("dueCount");
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<QDate>("nextDue");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("never tested") << QList<ReviewAnswer>{} << kDay0 << 0 << 0 << QDate() << u"今日の復習はありません"_s;
+    // Right on day 0: due on day 2; wrong: due on day 1.
+    QTest::newRow("nothing due yet") << answersOf(kGo, {{0, true}}) << kDay0.addDays(1) << 0 << 0
+                                     << kDay0.addDays(2) << u"今日の復習はありません（次は 4月3日）"_s;
+    QTest::newRow("the earliest of several next days")
+        << (answersOf(kGo, {{0, true}, {2, true}}) + answersOf(kSee, {{1, true}})) << kDay0.addDays(2) << 0 << 0
+        << kDay0.addDays(3) << u"今日の復習はありません（次は 4月4日）"_s;
+    QTest::newRow("due on its day") << (answersOf(kGo, {{0, false}}) + answersOf(kSee, {{0, true}}))
+                                    << kDay0.addDays(1) << 1 << 1 << kDay0.addDays(1) << u"今日の復習　1語"_s;
+    QTest::newRow("overdue counts too") << (answersOf(kGo, {{0, false}}) + answersOf(kSee, {{0, true}}))
+                                        << kDay0.addDays(30) << 2 << 2 << kDay0.addDays(1) << u"今日の復習　2語"_s;
+    QList<ReviewAnswer> many;
+    for (int n = 0; n < 27; ++n)
+        many.append({numberedVerb(n), kDay0, n % 2 == 0});
+    QTest::newRow("27 due, 20 asked") << many << kDay0.addDays(10) << 27 << 20 << kDay0.addDays(1)
+                                      << u"今日の復習　27語"_s;
+}
+
+void TestSchedule::todaysReviewOutlook()
+{
+    QFETCH(QList<ReviewAnswer>, answers);
+    QFETCH(QDate, today);
+    QFETCH(int, dueCount);
+    QFETCH(int, asked);
+    QFETCH(QDate, nextDue);
+    QFETCH(QString, text);
+    const auto memories = scheduleVerbs(answers);
+    const ReviewOutlook outlook = reviewOutlook(memories, today);
+    QCOMPARE(outlook.dueCount, dueCount);
+    QCOMPARE(int(outlook.verbs.size()), asked);
+    QCOMPARE(outlook.verbs, dueVerbs(memories, today));
+    QCOMPARE(outlook.nextDue, nextDue);
+    QCOMPARE(todaysReviewText(outlook), text);
+}
+
+void TestSchedule::glossOfAVerbInALesson()
+{
+    const QList<Verb> lesson{{u"go"_s, u"went"_s, u"gone"_s, u"行く"_s}, {u"see"_s, u"saw"_s, u"seen"_s, u"見る"_s}};
+    QCOMPARE(glossIn(lesson, kSee), u"見る"_s);
+    QCOMPARE(glossIn(lesson, kPut), QString());
+    // The forms must all agree.
+    QCOMPARE(glossIn(lesson, VerbKey{u"go"_s, u"went"_s, u"went"_s}), QString());
 }
 
 QTEST_GUILESS_MAIN(TestSchedule)

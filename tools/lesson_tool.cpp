@@ -42,7 +42,12 @@ const QList<Command> &commands()
          QT_TRANSLATE_NOOP("LessonTool", "Shows each lesson's tests, best and last score and the verbs to re-drill.\n"
                                          "--csv writes every answer to FILE (UTF-8 with BOM), replacing an existing\n"
                                          "file only with --force; --name puts the learner's name in it.\n"
-                                         "--reset empties the records after asking (--yes when not at a terminal).")},
+                                         "--reset empties the records after asking (--yes when not at a terminal).\n"
+                                         "Each answer's line ends with its verb's next review and expected recall\n"
+                                         "today (percent).")},
+        {QStringLiteral("review"), runReviewCommand, {QStringLiteral("review")},
+         QT_TRANSLATE_NOOP("LessonTool", "Lists the verbs due for review today, as the menu's review asks them:\n"
+                                         "forms, meaning, lesson, recall today and due day.")},
         {QStringLiteral("import"), runImportCommand,
          {QStringLiteral("import FILE --lesson N [--system] [--speak|--no-speak]"),
           QStringLiteral("import --lesson N --remove [--system]")},

@@ -357,13 +357,6 @@ data folders, loads whole and that every sound plays whole.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Shows each lesson&apos;s tests, best and last score and the verbs to re-drill.
---csv writes every answer to FILE (UTF-8 with BOM), replacing an existing
-file only with --force; --name puts the learner&apos;s name in it.
---reset empties the records after asking (--yes when not at a terminal).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Makes a spreadsheet saved as text (Unicode text, CSV UTF-8 or CSV) lesson N,
 one verb a row: present form, past form, past participle, meaning.
 Nothing is written until the whole file is good. --speak or --no-speak
@@ -463,6 +456,43 @@ records --csv replaces an existing FILE only with --force.
     </message>
     <message>
         <source>over %1 bytes, far too long for a lesson</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the records could not be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>nothing is due today (%1); the next verb is due on %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>nothing is due: no verb has been tested yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n verbs due today (%1); the menu&apos;s review asks the first %2:</source>
+        <translation>
+            <numerusform>%n verb due today (%1); the menu&apos;s review asks the first %2:</numerusform>
+            <numerusform>%n verbs due today (%1); the menu&apos;s review asks the first %2:</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>lesson %1  recall %2%  due %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shows each lesson&apos;s tests, best and last score and the verbs to re-drill.
+--csv writes every answer to FILE (UTF-8 with BOM), replacing an existing
+file only with --force; --name puts the learner&apos;s name in it.
+--reset empties the records after asking (--yes when not at a terminal).
+Each answer&apos;s line ends with its verb&apos;s next review and expected recall
+today (percent).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lists the verbs due for review today, as the menu&apos;s review asks them:
+forms, meaning, lesson, recall today and due day.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -364,16 +364,6 @@ data folders, loads whole and that every sound plays whole.</source>
         <translation>単語の発音の MDA/ でのファイル名を表示します。</translation>
     </message>
     <message>
-        <source>Shows each lesson&apos;s tests, best and last score and the verbs to re-drill.
---csv writes every answer to FILE (UTF-8 with BOM), replacing an existing
-file only with --force; --name puts the learner&apos;s name in it.
---reset empties the records after asking (--yes when not at a terminal).</source>
-        <translation>レッスンごとにテストの回数、最高点と前回の点数、復習する動詞を表示します。
---csv はすべての答えを FILE（BOM 付き UTF-8）に書きます。既にあるファイルは
---force のときだけ置き換えます。--name で学習者の名前を入れます。
---reset は確認してから記録を消します（端末でないときは --yes）。</translation>
-    </message>
-    <message>
         <source>Makes a spreadsheet saved as text (Unicode text, CSV UTF-8 or CSV) lesson N,
 one verb a row: present form, past form, past participle, meaning.
 Nothing is written until the whole file is good. --speak or --no-speak
@@ -471,6 +461,47 @@ records --csv は既にある FILE を --force のときだけ置き換えます
     <message>
         <source>over %1 bytes, far too long for a lesson</source>
         <translation>%1 バイトを超えていて、レッスンには長すぎます</translation>
+    </message>
+    <message>
+        <source>the records could not be read</source>
+        <translation>記録を読めませんでした</translation>
+    </message>
+    <message>
+        <source>nothing is due today (%1); the next verb is due on %2</source>
+        <translation>今日（%1）の復習はありません。次は %2 です</translation>
+    </message>
+    <message>
+        <source>nothing is due: no verb has been tested yet</source>
+        <translation>復習はありません。まだテストした動詞がありません</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n verbs due today (%1); the menu&apos;s review asks the first %2:</source>
+        <translation>
+            <numerusform>今日（%1）の復習は %n 語です。メニューの「今日の復習」は初めの %2 語を出します：</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>lesson %1  recall %2%  due %3</source>
+        <translation>レッスン %1  記憶 %2%  予定 %3</translation>
+    </message>
+    <message>
+        <source>Shows each lesson&apos;s tests, best and last score and the verbs to re-drill.
+--csv writes every answer to FILE (UTF-8 with BOM), replacing an existing
+file only with --force; --name puts the learner&apos;s name in it.
+--reset empties the records after asking (--yes when not at a terminal).
+Each answer&apos;s line ends with its verb&apos;s next review and expected recall
+today (percent).</source>
+        <translation>レッスンごとにテストの回数、最高点と前回の点数、苦手な動詞を表示します。
+--csv はすべての答えを FILE（BOM 付き UTF-8）に書きます。既にあるファイルは
+--force のときだけ置き換えます。--name で学習者の名前を入れます。
+--reset は確認してから記録を消します（端末でないときは --yes）。
+答えの各行の終わりに、その動詞の次の復習日と今日の記憶の見込み（%）が付きます。</translation>
+    </message>
+    <message>
+        <source>Lists the verbs due for review today, as the menu&apos;s review asks them:
+forms, meaning, lesson, recall today and due day.</source>
+        <translation>今日復習する動詞を、メニューの「今日の復習」が出す順に表示します：
+3 つの形、意味、レッスン、今日の記憶の見込み、予定日。</translation>
     </message>
 </context>
 </TS>

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "lesson/lesson_file.h"
+#include "records/records.h"
+
+#include <QHash>
 
 #include <QList>
 #include <QMetaType>
@@ -15,10 +18,29 @@ struct ChosenLesson {
     // word table holds only the missed verbs: the key of the lesson's records.
     QString wholeLessonDigest;
     bool missedVerbsOnly = false;  // WordTable holds only the verbs missed in earlier tests
+    // Today's review (lesson 0): verbs of many lessons, each answer recorded
+    // as the verb's latest in the lesson it came from.
+    bool review = false;
+    QHash<VerbForms, VerbOrigin> origins;  // the review's verbs: where each came from
     bool operator==(const ChosenLesson &) const = default;
+
+    RunKind runKind() const
+    {
+        return review ? RunKind::Review : missedVerbsOnly ? RunKind::MissedVerbs : RunKind::WholeLesson;
+    }
+    // Where an answer to `verb` belongs: its own lesson in a review, else the run's.
+    std::optional<VerbOrigin> originOf(const VerbForms &verb) const
+    {
+        if (!review)
+            return std::nullopt;
+        return origins.value(verb);
+    }
 };
 
 // Lesson file `lessonFile` ("fv1" … "fv6") chosen whole, as it loaded.
 ChosenLesson wholeLesson(const QString &lessonFile, const QList<Verb> &verbs);
+
+// Today's review: `origins` says where each of its verbs came from.
+ChosenLesson reviewLesson(const QHash<VerbForms, VerbOrigin> &origins);
 
 Q_DECLARE_METATYPE(ChosenLesson)

@@ -15,6 +15,19 @@
 #include <QLayout>
 #include <QSignalBlocker>
 
+namespace {
+
+// Puts `verbs` in rows 1, 2, … of the word table, as LoadLesson does.
+void putInWordTable(const QList<Verb> &verbs)
+{
+    for (qsizetype row = 0; row < verbs.size(); ++row)
+        for (int column = 0; column < kWordColumns; ++column)
+            WordTable(column, int(row) + 1) = verbs[row][column];
+    WordCount = int(verbs.size());
+}
+
+} // namespace
+
 LessonChoice lessonChoice(int label)
 {
     return {lessonFileName(label + 1), lessonTitle(label + 1)};
@@ -46,6 +59,8 @@ FileDlg1::FileDlg1(RecordBook *records, QWidget *parent)
     for (int i = 0; i < int(Record.size()); ++i)
         connect(Record[i], &ClickableLabel::clicked, this, [this, i] { emit progressChosen(i + 1); });
     connect(ui.progressLink, &ClickableLabel::clicked, this, &FileDlg1::openProgress);
+    connect(ui.todaysReview, &ClickableLabel::clicked, this, &FileDlg1::chooseReview);
+    connect(ui.todaysReview, &ClickableLabel::clickedWithKey, this, &FileDlg1::focusFirstDrill);
     connect(ui.Command1, &QPushButton::clicked, this, &FileDlg1::backToLessonList);
     connect(ui.MissedOnly, &QCheckBox::toggled, this, &FileDlg1::setMissedOnly);
     connect(ui.End, &QAction::triggered, this, &FileDlg1::endProgram);
@@ -66,7 +81,59 @@ FileDlg1::FileDlg1(RecordBook *records, QWidget *parent)
         ui.RecordsOff->show();
     }
     showLessonRecords();
+    showTodaysReview();
     showScreen(Screen::LessonList);
+}
+
+void FileDlg1::showTodaysReview()
+{
+    // In the layout's focus chain (Qt places only focusable controls there),
+    // but reached from the keyboard only while there is a review to open.
+    ui.todaysReview->setFocusPolicy(Qt::NoFocus);
+    if (!records || !records->isOn())
+        return;
+    review = reviewOutlook(scheduleVerbs(reviewAnswersOf(records->answersForSchedule())), recordsNow().date());
+    if (!records->isOn())
+        return;  // the read ran away: no review to offer
+    const QString text = todaysReviewText(review);
+    setFittingText(ui.todaysReview, text);
+    ui.todaysReview->setAccessibleName(text);
+    // Nothing due: a line to read, not a control to press.
+    const bool due = !review.verbs.isEmpty();
+    ui.todaysReview->setEnabled(due);
+    ui.todaysReview->setFocusPolicy(due ? Qt::TabFocus : Qt::NoFocus);
+    reviewShown = true;
+}
+
+void FileDlg1::chooseReview()
+{
+    if (!records || !records->isOn() || review.verbs.isEmpty())
+        return;
+    QList<Verb> verbs;
+    QHash<VerbForms, VerbOrigin> origins;
+    // Answers kept before meanings were recorded have none: the meaning then
+    // comes from the verb's lesson as its file reads now, each file read once.
+    QHash<int, QList<Verb>> lessonFiles;
+    for (const VerbKey &verb : review.verbs) {
+        const std::optional<RecordBook::LatestAnswer> latest = records->latestAnswerOf(verb);
+        const VerbOrigin origin = latest ? latest->origin : VerbOrigin{};
+        QString gloss = latest ? latest->gloss : QString();
+        if (gloss.isEmpty() && origin.lesson >= 1 && origin.lesson <= lessonCount) {
+            if (!lessonFiles.contains(origin.lesson))
+                lessonFiles.insert(origin.lesson, readLessonFile(lessonPath(lessonFileName(origin.lesson))).verbs);
+            gloss = glossIn(lessonFiles.value(origin.lesson), verb);
+        }
+        verbs.append(Verb{verb.present, verb.past, verb.participle, gloss});
+        origins.insert(verb, origin);
+    }
+    // The review is no lesson file: nothing is loaded from one for it.
+    LessonFile.clear();
+    LessonTitle = kReviewTitle;
+    putInWordTable(verbs);
+    loadedVerbs = verbs;
+    chosen = reviewLesson(origins);
+    offerMissedVerbs();
+    showScreen(Screen::LevelChoice);
 }
 
 void FileDlg1::showLessonRecords()
@@ -109,7 +176,9 @@ void FileDlg1::showScreen(Screen screen)
     const bool progress = records && records->isOn();
     ui.progressLink->setVisible(!levels && progress);
     ui.progressLink->setFocusPolicy(progress ? Qt::TabFocus : Qt::NoFocus);
-    ui.MissedOnly->setVisible(levels && records && records->isOn());
+    ui.todaysReview->setVisible(!levels && reviewShown);
+    // The missed verbs are a lesson's: the review has no check box.
+    ui.MissedOnly->setVisible(levels && records && records->isOn() && !chosen.review);
 }
 
 void FileDlg1::chooseLesson(int label)
@@ -143,7 +212,7 @@ void FileDlg1::chooseLesson(int label)
 void FileDlg1::offerMissedVerbs()
 {
     int count = 0;
-    if (records && records->isOn())
+    if (records && records->isOn() && !chosen.review)
         count = int(onlyMissed(loadedVerbs, records->missedVerbs(chosen.lesson, chosen.wholeLessonDigest)).size());
     const QSignalBlocker quiet(ui.MissedOnly);
     ui.MissedOnly->setChecked(false);
@@ -168,10 +237,7 @@ void FileDlg1::setMissedOnly(bool missedOnly)
         return;
     }
     const QList<Verb> missed = onlyMissed(loadedVerbs, records->missedVerbs(chosen.lesson, chosen.wholeLessonDigest));
-    for (qsizetype row = 0; row < missed.size(); ++row)
-        for (int column = 0; column < kWordColumns; ++column)
-            WordTable(column, int(row) + 1) = missed[row][column];
-    WordCount = int(missed.size());
+    putInWordTable(missed);
     chosen.missedVerbsOnly = true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lesson/lesson_file.h"
+#include "schedule/schedule.h"
 #include "windows/chosen_lesson.h"
 #include "ui_menu.h"
 #include "windows/window_look.h"
@@ -33,9 +34,11 @@ inline const QString kRecordsOffMessage = QStringLiteral("記録は保存され�
 // the three drills. The menu is created afresh every time it appears, so its
 // load steps (sound component, start-up) run each time.
 //
-// With a record book, each lesson label has its record beside it and the
-// level choice offers to drill only the verbs missed in earlier tests; a book
-// that is off is named in one line. Without one (null) the menu is as it was.
+// With a record book, each lesson label has its record beside it, the level
+// choice offers to drill only the verbs missed in earlier tests, and a label
+// under the lessons offers today's review (the verbs due again, of every
+// lesson); a book that is off is named in one line. Without one (null) the
+// menu is as it was.
 class FileDlg1 : public QMainWindow
 {
     Q_OBJECT
@@ -70,6 +73,10 @@ private:
     void showLessonRecords();
     // Offers the verbs of the loaded lesson missed in earlier tests.
     void offerMissedVerbs();
+    // The label of today's review: how many verbs are due, or when the next is.
+    void showTodaysReview();
+    // Loads the verbs due today, of every lesson, as the lesson to drill.
+    void chooseReview();
     void setMissedOnly(bool missedOnly);
     // The progress window on the lesson tested last, or lesson 1.
     void openProgress();
@@ -83,5 +90,7 @@ private:
     RecordBook *records = nullptr;           // null: the program keeps no records
     QList<Verb> loadedVerbs;                 // the lesson as loaded, in lesson order
     ChosenLesson chosen;                     // what a level button hands to its drill
+    ReviewOutlook review;                    // today's review, as the menu appeared
+    bool reviewShown = false;                // the label of today's review is offered
     Screen shown = Screen::LessonList;
 };

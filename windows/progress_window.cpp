@@ -292,7 +292,7 @@ QString ProgressWindow::suggestedCsvPath()
 ProgressWindow::ProgressWindow(RecordBook *records, int lesson, Today today, QWidget *parent)
     : QMainWindow(parent)
     , records(records)
-    , today(today ? std::move(today) : Today([] { return QDate::currentDate(); }))
+    , today(today ? std::move(today) : Today([] { return recordsNow().date(); }))
     , chooseSavePath([](QWidget *parent, const QString &suggested) {
         return QFileDialog::getSaveFileName(parent, QStringLiteral("CSVに保存"), suggested,
                                             QStringLiteral("CSV (*.csv)"));

@@ -131,8 +131,7 @@ void TTest::startRecordedRun()
 {
     recordedRun = 0;
     if (records)
-        recordedRun = records->startRun(chosen.lesson, chosen.wholeLessonDigest,
-                                        chosen.missedVerbsOnly ? RunKind::MissedVerbs : RunKind::WholeLesson);
+        recordedRun = records->startRun(chosen.lesson, chosen.wholeLessonDigest, chosen.runKind());
 }
 
 void TTest::ShowQuestion()
@@ -170,7 +169,7 @@ void TTest::MarkAnswer()
     if (records) {
         if (recordedRun == 0)
             startRecordedRun();
-        records->recordAnswer(recordedRun, stored, typed, correct);
+        records->recordAnswer(recordedRun, stored, typed, correct, WordTable(Gloss, row), chosen.originOf(stored));
     }
 
     if (correct)

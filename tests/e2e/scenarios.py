@@ -3,6 +3,7 @@ built program, checked by what is shown (read through the accessibility
 interface) and what is heard (the sound files the program opens and the
 sound that reaches the sound server)."""
 
+import os
 import time
 
 from harness import (Atspi, GLib, ScenarioFailure, check, descendants, extents, has_state, lesson, log, name_of, role_of, showing,
@@ -335,7 +336,10 @@ def test_scenario(session, build_dir):
     verbs = lesson(build_dir, 5)
     count = len(verbs)
     by_gloss = {verb[3]: verb for verb in verbs}
+    # The records' clock: the test is taken on day 1, the review three days on.
+    os.environ["FUKISOKU_TEST_NOW"] = "2026-12-13T10:00:00"
     menu = session.start_program()
+    check_equal(menu.text("todaysReview"), "今日の復習はありません", "today's review before any test")
     tab_to(session, menu, LESSON_CAPTIONS[4])
     session.key("Return")
     wait_for("the level choice", lambda: menu.is_showing("Command2(2)"), 10)
@@ -458,8 +462,45 @@ def test_scenario(session, build_dir):
     status = session.wait_exit()
     check_equal(status, 0, "the exit status after 終了 (Alt+E) in the menu")
 
-    # Started again, the program still has the record.
+    # Started again three days on, the program still has the record, and
+    # every verb of the lesson is due: today's review asks them all.
+    os.environ["FUKISOKU_TEST_NOW"] = "2026-12-16T10:00:00"
     menu = session.start_program()
+    check_record(menu, score, 0)
+    review_caption = f"今日の復習　{count}語"
+    check_equal(menu.text("todaysReview"), review_caption, "today's review three days on")
+    session.screenshot("menu-with-review")
+    tab_to(session, menu, review_caption)
+    session.key("space")
+    wait_for("the level choice", lambda: menu.is_showing("Command2(2)"), 10)
+    check(not menu.is_showing("MissedOnly"), "the review offers the missed verbs' check box")
+    check(not menu.is_showing("todaysReview"), "today's review shows at the level choice")
+    tab_to(session, menu, LEVEL_CAPTIONS[2])
+    session.key("space")
+    test = session.wait_window("test")
+    check_equal(test.text("Label2"), "今日の復習", "the review's title")
+    reviewed = []
+    tab_to(session, test, HEADINGS[0])
+    for number in range(1, count + 1):
+        wait_for(f"review question {number}", lambda: test.text("Label3") == f" {number})", 5)
+        verb = by_gloss.get(test.text("Label4"))
+        check(verb is not None and verb not in reviewed, f"the review asks {verb}")
+        reviewed.append(verb)
+        answer_from_keyboard(session, test, list(verb[:3]))
+        wait_for(f"the review's answer list entry {number}",
+                 lambda: test.is_showing(f"Label6({min(number, 17) - 1})"), 5)
+    text, ok = session.wait_message()
+    check_equal(text, "あなたの点数は \r 100 点です", "the score of the review")
+    session.key("Return")
+    session.wait_message_closed()
+    session.focus(test)
+    wait_for("the finished review", lambda: test.is_showing("Command5"), 5)
+    tab_to(session, test, "メニューに戻る")
+    session.key("space")
+    menu = session.wait_window("menu")
+    # Reviewed today: nothing more is due today; the lesson's record stays.
+    check(menu.text("todaysReview").startswith("今日の復習はありません（次は "),
+          f"today's review after it was taken: {menu.text('todaysReview')!r}")
     check_record(menu, score, 0)
     session.key("alt+e")
     status = session.wait_exit()
@@ -496,7 +537,7 @@ def typed_answer(typed):
 
 def check_record(menu, best, to_redrill):
     check_equal(menu.text("Record(4)"),
-                f"{LESSON_CAPTIONS[4].strip()}の記録：最高 {best}点・復習 {to_redrill}", "lesson 5's record")
+                f"{LESSON_CAPTIONS[4].strip()}の記録：最高 {best}点・苦手 {to_redrill}", "lesson 5's record")
     for other in (0, 1, 2, 3, 5):
         check(not menu.is_showing(f"Record({other})"), f"lesson {other + 1} has a record")
     check(not menu.is_showing("RecordsOff"), "the menu says the records are off")
