@@ -290,7 +290,7 @@ private slots:
         recordProgramLessonFour();
         const std::unique_ptr<FileDlg1> menu = openMenu();
         QLabel *record = control<QLabel>(menu.get(), u"Record(3)"_s);
-        QCOMPARE(record->text(), u"最高 100点・復習 0"_s);
+        QCOMPARE(record->text(), u"最高 100点・苦手 0"_s);
 
         QStringList progressLines;
         QList<bool> silentWhileShown;
@@ -361,7 +361,7 @@ private slots:
         QVERIFY(!QDir(userFolder).exists());
         QVERIFY(wordsSpoken().isEmpty());
         QVERIFY(program->messages().isEmpty());
-        QCOMPARE(control<QLabel>(menu.get(), u"Record(3)"_s)->text(), u"最高 100点・復習 0"_s);
+        QCOMPARE(control<QLabel>(menu.get(), u"Record(3)"_s)->text(), u"最高 100点・苦手 0"_s);
     }
 
     void refusedFileIsOneMessageByRowAndColumn()
@@ -520,7 +520,7 @@ private slots:
         QTRY_VERIFY(!QFile::exists(userLesson(4)));
         QCOMPARE(questions.size(), 2);
         // The program's lesson is back, and with it its record.
-        QCOMPARE(record->text(), u"最高 100点・復習 0"_s);
+        QCOMPARE(record->text(), u"最高 100点・苦手 0"_s);
         QVERIFY(record->isVisible());
         QVERIFY(program->messages().isEmpty());
         testsupport::click(menu.get(), "Label2(3)");

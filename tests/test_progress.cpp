@@ -421,11 +421,15 @@ private slots:
         // A lesson without a record has no label to reach.
         QCOMPARE(control(menu, u"Record(0)"_s)->focusPolicy(), Qt::NoFocus);
         QVERIFY(!control(menu, u"Record(0)"_s)->isVisible());
-        // Tab goes from the last lesson label to the record shown, then the link.
+        // Tab goes from the last lesson label through today's review to the
+        // record shown, then the link.
         QWidget *lastLesson = control(menu, u"Label2(5)"_s);
+        QWidget *review = control(menu, u"todaysReview"_s);
         QVERIFY(QTest::qWaitForWindowActive(menu));
         lastLesson->setFocus(Qt::TabFocusReason);
         QTest::keyClick(lastLesson, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), review);
+        QTest::keyClick(review, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), record);
         QTest::keyClick(record, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), link);

@@ -569,6 +569,8 @@ private slots:
     // due day; or when the next is; the CSV's last two columns agree with it.
     void reviewCommand()
     {
+        // As the tool prints it outside a Japanese locale ("1 verb").
+        QVERIFY(installMessageTranslation(*QCoreApplication::instance(), QLocale(QLocale::English)));
         const QString program = dir.filePath(u"program"_s);
         setProgramFolder(program);
         testsupport::writeFile(program + u"/Data/fv2.dat"_s,
