@@ -2,7 +2,8 @@
 // a transaction of its own), in a database that already holds 10,000 (or
 // FILLED), and the most virtual-machine steps one query of the menu or the
 // test window takes, against the bound that turns the records off; and the
-// menu's start with today's review over those answers against an empty book.
+// menu's start with today's review (each verb's memory, kept by the records)
+// against an empty book, and against scheduling every answer again.
 //   build/bench/bench_records [ANSWERS [FILLED]]
 // With --fill it writes a records file for the start-up benchmark instead:
 //   build/bench/bench_records --fill FILE ANSWERS PROGRAM_FOLDER
@@ -130,39 +131,38 @@ int main(int argc, char *argv[])
         emptyMs.push_back(menuMs(&empty));
         noneMs.push_back(menuMs(nullptr));
     }
-    // The menu's review at its start: every answer read and scheduled, and
-    // the label's count (goal: within 2 ms of an empty record book).
+    // The menu's review at its start: each verb's memory read from the
+    // records, and the label's count (goal: within 2 ms of an empty record
+    // book).
     std::vector<double> reviewMs, emptyReviewMs;
     for (int i = 0; i < 100; ++i) {
         for (auto [records, times] : {std::pair{&book, &reviewMs}, std::pair{&empty, &emptyReviewMs}}) {
             const double start = nowMs();
-            const ReviewOutlook outlook = reviewOutlook(scheduleVerbs(reviewAnswersOf(records->answersForSchedule())),
+            const ReviewOutlook outlook = reviewOutlook(records->verbMemories().value_or(QHash<VerbKey, VerbMemory>()),
                                                         recordsNow().date());
             times->push_back(nowMs() - start);
             if (outlook.dueCount < 0)
                 return 1;
         }
     }
-    std::vector<double> readMs, daysMs, scheduleMs;
+    const qint64 reviewSteps = book.mostQuerySteps();
+    // What it replaces: every answer read and scheduled again.
+    std::vector<double> everyAnswerMs;
     for (int i = 0; i < 50; ++i) {
         const double start = nowMs();
-        const QList<AnswerRow> rows = book.answersForSchedule();
-        const double read = nowMs();
-        const QList<ReviewAnswer> answers = reviewAnswersOf(rows);
-        const double days = nowMs();
-        scheduleVerbs(answers);
-        readMs.push_back(read - start);
-        daysMs.push_back(days - read);
-        scheduleMs.push_back(nowMs() - days);
+        scheduleVerbs(reviewAnswersOf(book.answersForSchedule()));
+        everyAnswerMs.push_back(nowMs() - start);
     }
-    report("  of it: the answers read", readMs);
-    report("  of it: their days", daysMs);
-    report("  of it: scheduled", scheduleMs);
-    std::printf("(%lld verbs scheduled)\n",
-                static_cast<long long>(scheduleVerbs(reviewAnswersOf(book.answersForSchedule())).size()));
+    const std::optional<QHash<VerbKey, VerbMemory>> memories = book.verbMemories();
+    if (!memories || *memories != scheduleVerbs(reviewAnswersOf(book.answersForSchedule()))) {
+        std::fprintf(stderr, "the memories kept differ from the schedule of every answer\n");
+        return 1;
+    }
+    std::printf("(%lld verbs scheduled)\n", static_cast<long long>(memories->size()));
     report("today's review at the menu's start, the records filled", reviewMs);
     report("today's review at the menu's start, no answers", emptyReviewMs);
-    std::printf("most steps of one query with the review: %lld\n", static_cast<long long>(book.mostQuerySteps()));
+    report("  every answer read and scheduled instead (before the memories were kept)", everyAnswerMs);
+    std::printf("most steps of one query with the review: %lld\n", static_cast<long long>(reviewSteps));
     report("menu built and painted, the records filled", fullMs);
     report("menu built and painted, no answers", emptyMs);
     report("menu built and painted, no records", noneMs);

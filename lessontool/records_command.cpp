@@ -167,15 +167,11 @@ CsvExport writeAnswersCsv(RecordBook &book, const QString &path, const QString &
             writeOptions.neverReplace << *identity;
 
     CsvExport result;
-    // The schedule first, from every answer read once, so that each line can
-    // end with its verb's next review; it holds a few numbers a verb.
-    QHash<VerbKey, VerbMemory> schedule;
+    // The schedule first, as the records keep it, so that each line can end
+    // with its verb's next review; it holds a few numbers a verb.
+    const std::optional<QHash<VerbKey, VerbMemory>> schedule = book.verbMemories();
     const QDate today = recordsNow().date();
-    if (!book.forEachAnswer([&schedule](const AnswerRow &row) {
-            if (const std::optional<ReviewAnswer> answer = reviewAnswerOf(row))
-                scheduleAnswer(schedule, *answer);
-            return true;
-        })) {
+    if (!schedule) {
         result.outcome = CsvExport::NotRead;
         return result;
     }
@@ -194,7 +190,7 @@ CsvExport writeAnswersCsv(RecordBook &book, const QString &path, const QString &
     QByteArray block = csvHead();
     bool written = true;
     const bool read = book.forEachAnswer([&](const AnswerRow &row) {
-        block += csvLine(row, name, schedule, today);
+        block += csvLine(row, name, *schedule, today);
         ++result.answers;
         if (block.size() >= kCsvBlockBytes) {
             written = writer.write(block);
@@ -302,15 +298,12 @@ int runReviewCommand(const QStringList &args, const CommandContext &context)
         *context.err << LessonTool::tr("the records are off: %1").arg(printableText(book.offReason())) << '\n';
         return 1;
     }
-    QHash<VerbKey, VerbMemory> schedule;
-    if (!book.forEachAnswer([&schedule](const AnswerRow &row) {
-            if (const std::optional<ReviewAnswer> answer = reviewAnswerOf(row))
-                scheduleAnswer(schedule, *answer);
-            return true;
-        })) {
+    const std::optional<QHash<VerbKey, VerbMemory>> memories = book.verbMemories();
+    if (!memories) {
         *context.err << LessonTool::tr("the records could not be read") << '\n';
         return 1;
     }
+    const QHash<VerbKey, VerbMemory> &schedule = *memories;
     const QDate today = recordsNow().date();
     // Every verb due, in the order the menu's review takes them.
     const ReviewOutlook outlook = reviewOutlook(schedule, today, int(schedule.size()));
@@ -338,7 +331,7 @@ int runReviewCommand(const QStringList &args, const CommandContext &context)
                 lessonFiles.insert(lesson, readLessonFile(lessonPath(lessonFileName(lesson))).verbs);
             gloss = glossIn(lessonFiles.value(lesson), verb);
         }
-        const VerbMemory &memory = schedule[verb];
+        const VerbMemory memory = schedule.value(verb);
         out << printableText(formsText(verb)) << "  " << printableText(gloss) << "  "
             << LessonTool::tr("lesson %1  recall %2%  due %3")
                    .arg(QString::number(lesson), QString::number(recallPercent(recallOn(memory, today))),

@@ -65,10 +65,26 @@ END;
 )";
 
 // Version 2: each answer keeps the meaning the test showed, so that the
-// review, which gathers verbs of every lesson, shows them as asked. Answers
-// kept before have none ('').
+// review, which gathers verbs of every lesson, shows them as asked (answers
+// kept before have none, ''); and each verb's memory is kept as answers are
+// written. Bringing a file up to it also fills the memories from the answers
+// there are (fillMemories), in the same transaction.
 const char *const kToVersion2 = R"(
 ALTER TABLE answers ADD COLUMN gloss TEXT NOT NULL DEFAULT '';
+-- Each verb's memory as the schedule leaves it after the verb's answers,
+-- kept in the same transaction as each answer, so that the menu's review
+-- reads a row a verb and not every answer. Days are ISO dates.
+CREATE TABLE memories(
+    present TEXT NOT NULL,
+    past TEXT NOT NULL,
+    participle TEXT NOT NULL,
+    stability REAL NOT NULL,
+    difficulty REAL NOT NULL,
+    last_review TEXT NOT NULL,
+    due TEXT NOT NULL,
+    reviews INTEGER NOT NULL,
+    lapses INTEGER NOT NULL,
+    PRIMARY KEY(present, past, participle)) WITHOUT ROWID;
 )";
 
 // The statements that make schema `version` from nothing.
@@ -80,10 +96,62 @@ QByteArray schemaSteps(int version)
     return steps;
 }
 
-// `steps` in one transaction that ends with the version set.
-QByteArray inTransaction(const QByteArray &steps, int version)
+// A verb's memory after one more answer, written at `answeredAt`: `before`
+// when that time does not read. Both the answer as it is recorded and the
+// upgrade that reads every earlier answer take this step.
+std::optional<VerbMemory> afterAnswer(const std::optional<VerbMemory> &before, QStringView answeredAt, bool correct)
 {
-    return "BEGIN;\n" + steps + "PRAGMA user_version = " + QByteArray::number(version) + ";\nCOMMIT;\n";
+    const QDate day = answerDay(answeredAt);
+    if (!day.isValid())
+        return before;
+    return reviewed(before, day, correct);
+}
+
+// `verb`'s row of the table memories, when it has one; false when the read failed.
+bool readMemory(sqlite::Connection &db, const VerbForms &verb, std::optional<VerbMemory> *memory)
+{
+    sqlite::Statement row(db, "SELECT stability, difficulty, last_review, due, reviews, lapses FROM memories "
+                              "WHERE present = ?1 AND past = ?2 AND participle = ?3");
+    if (row.bind({verb.present, verb.past, verb.participle}).next())
+        *memory = VerbMemory{row.real(0), row.real(1), QDate::fromString(row.text(2), Qt::ISODate),
+                             QDate::fromString(row.text(3), Qt::ISODate), int(row.integer(4)), int(row.integer(5))};
+    else
+        *memory = std::nullopt;
+    return row.ok();
+}
+
+bool writeMemory(sqlite::Connection &db, const VerbForms &verb, const VerbMemory &memory)
+{
+    sqlite::Statement upsert(db, "INSERT INTO memories VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) "
+                                 "ON CONFLICT DO UPDATE SET stability = excluded.stability, "
+                                 "difficulty = excluded.difficulty, last_review = excluded.last_review, "
+                                 "due = excluded.due, reviews = excluded.reviews, lapses = excluded.lapses");
+    return upsert.bind({verb.present, verb.past, verb.participle, memory.stability, memory.difficulty,
+                        memory.lastReview.toString(Qt::ISODate), memory.due.toString(Qt::ISODate),
+                        memory.reviews, memory.lapses})
+        .run();
+}
+
+// The memories of the answers kept so far, oldest first, into the table
+// memories (empty before): what recording them one by one would have left.
+bool fillMemories(sqlite::Connection &db)
+{
+    QHash<VerbForms, VerbMemory> memories;
+    sqlite::Statement all(db, "SELECT present, past, participle, correct, answered FROM answers ORDER BY id");
+    while (all.next()) {
+        const VerbForms verb{all.text(0), all.text(1), all.text(2)};
+        const auto known = memories.constFind(verb);
+        const std::optional<VerbMemory> before =
+            known == memories.constEnd() ? std::nullopt : std::optional<VerbMemory>(*known);
+        if (const std::optional<VerbMemory> after = afterAnswer(before, all.text(4), all.integer(3) != 0))
+            memories.insert(verb, *after);
+    }
+    if (!all.ok())
+        return false;
+    for (auto it = memories.cbegin(); it != memories.cend(); ++it)
+        if (!writeMemory(db, it.key(), *it))
+            return false;
+    return true;
 }
 
 // While it lives, the book's queries run without the step bound.
@@ -170,6 +238,15 @@ QString isoLocalTime(const QDateTime &time)
               .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+QDate answerDay(QStringView answeredAt)
+{
+    // Only the date is read: the upgrade to the memories reads every answer,
+    // and a whole QDateTime with its offset takes ten times as long.
+    if (answeredAt.size() < 19 || answeredAt[10] != u'T')
+        return {};
+    return QDate::fromString(answeredAt.left(10), Qt::ISODate);
 }
 
 QDateTime recordsNow()
@@ -288,15 +365,8 @@ bool RecordBook::prepareSchema()
             turnOff(QStringLiteral("the file does not hold this program's records"));
             return false;
         }
-        if (!db.exec(inTransaction(schemaSteps(kSchemaVersion), kSchemaVersion).constData())) {
-            const QString why = db.lastError();
-            db.exec("ROLLBACK");
-            // Another copy may have made the schema at the same moment.
-            if (db.value("PRAGMA user_version").toInt() != kSchemaVersion) {
-                turnOff(why);
-                return false;
-            }
-        }
+        if (!bringUp(schemaSteps(kSchemaVersion)))
+            return false;
         objects = schemaOf(db, &ok);
     } else if (version.toInt() == 1) {
         // An older program's records: only its own schema, exactly, is
@@ -305,15 +375,8 @@ bool RecordBook::prepareSchema()
             turnOff(QStringLiteral("the file holds more than, or other than, this program's records"));
             return false;
         }
-        if (!db.exec(inTransaction(kToVersion2, kSchemaVersion).constData())) {
-            const QString why = db.lastError();
-            db.exec("ROLLBACK");
-            // Another copy may have brought it up at the same moment.
-            if (db.value("PRAGMA user_version").toInt() != kSchemaVersion) {
-                turnOff(why);
-                return false;
-            }
-        }
+        if (!bringUp(kToVersion2))
+            return false;
         objects = schemaOf(db, &ok);
     }
     // Views and triggers run inside the program: a file holding anything
@@ -326,6 +389,24 @@ bool RecordBook::prepareSchema()
     // process, and lets two copies of the program record at once.
     if (!db.exec("PRAGMA journal_mode=WAL") || !db.exec("PRAGMA synchronous=NORMAL")) {
         turnOff(db.lastError());
+        return false;
+    }
+    return true;
+}
+
+bool RecordBook::bringUp(const QByteArray &steps)
+{
+    // The upgrade reads every answer kept so far, once: not a query of the
+    // menu's, and the schema was checked to be exactly ours before.
+    const WithoutStepBound unbounded(db);
+    const QByteArray done = "PRAGMA user_version = " + QByteArray::number(kSchemaVersion) + ";\nCOMMIT;\n";
+    if (db.exec(("BEGIN;\n" + steps).constData()) && fillMemories(db) && db.exec(done.constData()))
+        return true;
+    const QString why = db.lastError();
+    db.exec("ROLLBACK");
+    // Another copy may have brought it up at the same moment.
+    if (db.value("PRAGMA user_version").toInt() != kSchemaVersion) {
+        turnOff(why);
         return false;
     }
     return true;
@@ -435,23 +516,42 @@ bool RecordBook::recordAnswer(qint64 run, const VerbForms &stored, const VerbFor
     if (!isOn() || run == 0 || !stillTheFile())
         return false;
     const RunawayCheck check{*this};
-    // One statement in autocommit: one transaction per answer. The answer's
-    // lesson and content feed the trigger that keeps each verb's latest
-    // answer: the run's, or the verb's own lesson in a review.
-    sqlite::Statement insert(db, "INSERT INTO answers(run, lesson, content, present, past, participle, "
-                                 "typed_present, typed_past, typed_participle, correct, answered, gloss) "
-                                 "SELECT id, coalesce(?10, lesson), coalesce(?11, content), "
-                                 "?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?12 FROM runs WHERE id = ?1");
-    insert.bind({run, stored.present, stored.past, stored.participle, typed.present, typed.past,
-                 typed.participle, int(correct), isoLocalTime(recordsNow()),
-                 origin ? QVariant(origin->lesson) : QVariant(), origin ? QVariant(origin->content) : QVariant(),
-                 gloss});
-    if (!insert.run()) {
+    const QString answered = isoLocalTime(recordsNow());
+    // One transaction per answer, with its verb's memory. IMMEDIATE: the
+    // write lock is taken (or waited for) first, so that no other copy
+    // writes between the read of the memory and its write.
+    bool saved = db.exec("BEGIN IMMEDIATE");
+    bool kept = false;
+    if (saved) {
+        // The answer's lesson and content feed the trigger that keeps each
+        // verb's latest answer: the run's, or the verb's own lesson in a review.
+        sqlite::Statement insert(db, "INSERT INTO answers(run, lesson, content, present, past, participle, "
+                                     "typed_present, typed_past, typed_participle, correct, answered, gloss) "
+                                     "SELECT id, coalesce(?10, lesson), coalesce(?11, content), "
+                                     "?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?12 FROM runs WHERE id = ?1");
+        insert.bind({run, stored.present, stored.past, stored.participle, typed.present, typed.past,
+                     typed.participle, int(correct), answered,
+                     origin ? QVariant(origin->lesson) : QVariant(), origin ? QVariant(origin->content) : QVariant(),
+                     gloss});
+        saved = insert.run();
+        kept = saved && db.changes() == 1;
+    }
+    if (kept) {
+        std::optional<VerbMemory> before;
+        saved = readMemory(db, stored, &before);
+        const std::optional<VerbMemory> after = afterAnswer(before, answered, correct);
+        if (saved && after && after != before)
+            saved = writeMemory(db, stored, *after);
+    }
+    if (saved)
+        saved = db.exec("COMMIT");
+    if (!saved) {
         warn(db.lastWasBusy() ? QStringLiteral("an answer was dropped: the records are busy")
                               : QStringLiteral("an answer was not saved"));
+        db.exec("ROLLBACK");
         return false;
     }
-    return db.changes() == 1;
+    return kept;
 }
 
 bool RecordBook::finishRun(qint64 run, int questions, int correct, int score)
@@ -506,6 +606,23 @@ QList<AnswerRow> RecordBook::answersForSchedule()
     return rows;
 }
 
+std::optional<QHash<VerbForms, VerbMemory>> RecordBook::verbMemories()
+{
+    if (!isOn())
+        return std::nullopt;
+    const RunawayCheck check{*this};
+    QHash<VerbForms, VerbMemory> memories;
+    sqlite::Statement all(db, "SELECT present, past, participle, stability, difficulty, last_review, due, "
+                              "reviews, lapses FROM memories");
+    while (all.next())
+        memories.insert({all.text(0), all.text(1), all.text(2)},
+                        {all.real(3), all.real(4), QDate::fromString(all.text(5), Qt::ISODate),
+                         QDate::fromString(all.text(6), Qt::ISODate), int(all.integer(7)), int(all.integer(8))});
+    if (!all.ok())
+        return std::nullopt;
+    return memories;
+}
+
 std::optional<RecordBook::LatestAnswer> RecordBook::latestAnswerOf(const VerbForms &verb)
 {
     if (!isOn())
@@ -524,7 +641,7 @@ bool RecordBook::reset()
     if (!isOn() || !stillTheFile())
         return false;
     const WithoutStepBound unbounded(db);
-    if (!db.exec("BEGIN; DELETE FROM latest; DELETE FROM answers; DELETE FROM runs; COMMIT;")) {
+    if (!db.exec("BEGIN; DELETE FROM memories; DELETE FROM latest; DELETE FROM answers; DELETE FROM runs; COMMIT;")) {
         db.exec("ROLLBACK");
         return false;
     }

@@ -2,9 +2,11 @@
 
 #include "lesson/lesson_file.h"
 #include "records/sqlite.h"
+#include "schedule/verb_memory.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QHashFunctions>
 #include <QList>
 #include <QMap>
@@ -106,6 +108,13 @@ QString typedAnswerText(const VerbForms &typed);
 // Local time as ISO 8601 with its offset from UTC: 2026-12-13T15:04:05+09:00.
 QString isoLocalTime(const QDateTime &time);
 
+// The learner's local day an answer was written on: the date part of its
+// stored time (isoLocalTime's, with the offset it was written with), so an
+// answer at 00:10 in Japan belongs to that day wherever the computer is now.
+// Invalid when the time does not read. The schedule and the memories the
+// records keep both take an answer's day from here.
+QDate answerDay(QStringView answeredAt);
+
 // The time now, for the records' times and the review's "today": the
 // system clock, or FUKISOKU_TEST_NOW ("2026-12-20T10:00:00", local time)
 // when a test sets it, so that tests can live through days in seconds.
@@ -179,6 +188,10 @@ public:
     // stored forms, the time and whether it was right (the menu's review).
     // Bounded like the menu's other queries, in proportion to the answers.
     QList<AnswerRow> answersForSchedule();
+    // Every verb's memory after all its answers, as the records keep it
+    // answer by answer: the same as scheduleVerbs() over every answer, read
+    // in a row a verb. Nothing when the records are off or the read failed.
+    std::optional<QHash<VerbForms, VerbMemory>> verbMemories();
     // Where a verb was last answered, and the meaning shown then (empty for
     // an answer kept before meanings were); nothing for a verb never answered.
     struct LatestAnswer {
@@ -202,6 +215,10 @@ private:
     };
 
     bool prepareSchema();
+    // `steps`, the memories of the answers there are, and the current
+    // version, in one transaction. False, and the book off, when that failed
+    // and no other copy has done it meanwhile.
+    bool bringUp(const QByteArray &steps);
     // False, and the book off, when the records file was deleted or another
     // put in its place since it was opened: nothing is written to either.
     bool stillTheFile();

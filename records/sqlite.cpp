@@ -218,6 +218,11 @@ qint64 Statement::integer(int column) const
     return sqlite3_column_int64(stmt, column);
 }
 
+double Statement::real(int column) const
+{
+    return sqlite3_column_double(stmt, column);
+}
+
 QString Statement::text(int column) const
 {
     const auto *chars = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));

@@ -100,6 +100,7 @@ public:
     bool run();
 
     qint64 integer(int column) const;
+    double real(int column) const;
     QString text(int column) const;
     bool isNull(int column) const;
 

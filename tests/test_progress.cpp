@@ -7,7 +7,6 @@
 #include "lesson/lesson_writer.h"
 #include "lessontool/records_command.h"
 #include "records/records.h"
-#include "records/sqlite.h"
 #include "schedule/schedule.h"
 #include "windows/application.h"
 #include "windows/menu_window.h"
@@ -62,25 +61,30 @@ QMap<QDate, int> days(std::initializer_list<std::pair<int, int>> daysAgoAndAnswe
 }
 
 // Records a test of lesson 5 on `day` answering the first three verbs, those
-// in `wrong` wrong, and dates it (its answers and its end) that evening.
+// in `wrong` wrong, that evening: the records' clock is set to it meanwhile,
+// so that the records date the run and its answers, and keep each verb's
+// memory, as on that day.
 void recordTest(RecordBook &book, QDate day, const QStringList &wrong, int score,
                 RunKind kind = RunKind::WholeLesson)
 {
+    const QByteArray clock = qgetenv(kTestNowVariable);
+    const bool clockWasSet = qEnvironmentVariableIsSet(kTestNowVariable);
+    qputenv(kTestNowVariable, QDateTime(day, QTime(19, 30)).toString(Qt::ISODate).toLatin1());
     const qint64 run = book.startRun(kLessonNumber, lessonDigest(kLesson), kind);
-    QVERIFY(run != 0);
     int correct = 0;
-    for (int i = 0; i < 3; ++i) {
+    bool recorded = run != 0;
+    for (int i = 0; i < 3 && recorded; ++i) {
         const VerbForms stored = formsOf(kLesson[i]);
         const bool right = !wrong.contains(stored.present);
         correct += right;
-        QVERIFY(book.recordAnswer(run, stored, right ? stored : VerbForms{stored.present, {}, {}}, right));
+        recorded = book.recordAnswer(run, stored, right ? stored : VerbForms{stored.present, {}, {}}, right);
     }
-    QVERIFY(book.finishRun(run, 3, correct, score));
-    sqlite::Connection db;
-    QVERIFY(db.open(book.path(), 1000));
-    const QString at = isoLocalTime(QDateTime(day, QTime(19, 30)));
-    QVERIFY(sqlite::Statement(db, "UPDATE answers SET answered = ?2 WHERE run = ?1").bind({run, at}).run());
-    QVERIFY(sqlite::Statement(db, "UPDATE runs SET started = ?2, ended = ?2 WHERE id = ?1").bind({run, at}).run());
+    recorded = recorded && book.finishRun(run, 3, correct, score);
+    if (clockWasSet)
+        qputenv(kTestNowVariable, clock);
+    else
+        qunsetenv(kTestNowVariable);
+    QVERIFY(recorded);
 }
 
 QString shownDate(QDate day)

@@ -4,6 +4,7 @@
 #include "lesson/lesson_writer.h"
 #include "testsupport.h"
 #include "records/sqlite.h"
+#include "schedule/schedule.h"
 #include "translations/message_translation.h"
 
 #include <QCoreApplication>
@@ -144,13 +145,30 @@ PRAGMA user_version = 1;
 COMMIT;
 )";
 
+// One answer of a scenario for the memories the records keep: on the day
+// `day` days after 1 December 2026, in `lesson`, `verb` answered right or not.
+struct MemoryStep {
+    int day = 0;
+    int lesson = 1;
+    Verb verb;
+    bool right = false;
+};
+
 // Sets the records' clock to `day` at 10:00, local time.
 void setDay(QDate day)
 {
     qputenv(kTestNowVariable, (day.toString(Qt::ISODate) + u"T10:00:00"_s).toLatin1());
 }
 
+// Every verb's memory as the schedule makes it from every answer kept.
+QHash<VerbKey, VerbMemory> scheduledFromEveryAnswer(RecordBook &book)
+{
+    return scheduleVerbs(reviewAnswersOf(book.allAnswers()));
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(QList<MemoryStep>)
 
 class RecordsTest : public QObject
 {
@@ -367,6 +385,126 @@ private slots:
         const QByteArray before = fileBytes(path);
         QVERIFY(!openBook()->isOn());
         QCOMPARE(fileBytes(path), before);
+    }
+
+    // Each verb's memory, kept answer by answer in the records, is what the
+    // schedule makes of every answer: after answers over several days, a
+    // lapse, repeats the same day, the same verb in two lessons, a clock put
+    // back; and so it is read again from the file.
+    void memoriesFollowEveryAnswer_data()
+    {
+        QTest::addColumn<QList<MemoryStep>>("steps");
+        QTest::addColumn<int>("reviews");  // of every verb: days that moved a schedule
+        QTest::addColumn<int>("lapses");
+        QTest::newRow("one day, repeats")
+            << QList<MemoryStep>{{0, 1, kGo, false}, {0, 1, kGo, true}, {0, 1, kSee, true}, {0, 1, kGo, true}}
+            << 2 << 0;
+        QTest::newRow("several days, a lapse")
+            << QList<MemoryStep>{{0, 1, kGo, true}, {0, 1, kSee, false}, {3, 1, kGo, true}, {3, 1, kSee, true},
+                                 {9, 1, kGo, false}, {9, 1, kSee, true}, {9, 1, kGo, true}, {10, 1, kGo, true}}
+            << 7 << 1;
+        QTest::newRow("one verb in two lessons")
+            << QList<MemoryStep>{{0, 1, kGo, false}, {0, 2, kGo, true}, {2, 2, kGo, true}, {2, 1, kGo, false}}
+            << 2 << 0;
+        QTest::newRow("the clock put back")
+            << QList<MemoryStep>{{4, 1, kGo, true}, {1, 1, kGo, false}, {5, 1, kSee, true}, {6, 1, kGo, false}}
+            << 3 << 1;
+    }
+
+    void memoriesFollowEveryAnswer()
+    {
+        QFETCH(QList<MemoryStep>, steps);
+        QFETCH(int, reviews);
+        QFETCH(int, lapses);
+        auto book = openBook();
+        for (const MemoryStep &step : steps) {
+            setDay(QDate(2026, 12, 1).addDays(step.day));
+            runTest(*book, step.lesson, lessonDigest({step.verb}), RunKind::WholeLesson, {{step.verb, step.right}});
+        }
+        // An answer that is not recorded (no such run) moves no memory.
+        QVERIFY(!book->recordAnswer(12345, formsOf(kPut), formsOf(kPut), true));
+        qunsetenv(kTestNowVariable);
+
+        const std::optional<QHash<VerbKey, VerbMemory>> memories = book->verbMemories();
+        QVERIFY(memories);
+        QCOMPARE(*memories, scheduledFromEveryAnswer(*book));
+        QVERIFY(!memories->contains(formsOf(kPut)));
+        int reviewed = 0;
+        int lapsed = 0;
+        for (const VerbMemory &memory : *memories) {
+            reviewed += memory.reviews;
+            lapsed += memory.lapses;
+        }
+        QCOMPARE(reviewed, reviews);
+        QCOMPARE(lapsed, lapses);
+
+        book.reset();
+        book = openBook();
+        QCOMPARE(book->verbMemories(), memories);
+    }
+
+    // A file of the first schema gets its memories from its answers as it is
+    // brought up (an answer whose time does not read moves nothing, as in the
+    // schedule), and keeps them as it records on.
+    void versionOneRecordsGetTheirMemories()
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        {
+            sqlite::Connection old;
+            QVERIFY(old.open(path, 100));
+            QVERIFY(old.exec(kVersion1Schema));
+            QVERIFY(old.exec("INSERT INTO runs VALUES(1, 1, 'c', 0, '2026-12-01T10:00:00+09:00', NULL, NULL, NULL, NULL)"));
+            const char *const answers[][5] = {
+                {"go", "went", "gone", "1", "2026-12-01T10:01:00+09:00"},
+                {"see", "saw", "seen", "0", "2026-12-01T10:02:00+09:00"},
+                {"go", "went", "gone", "0", "2026-12-01T23:59:00+09:00"},
+                {"go", "went", "gone", "0", "2026-12-04T00:10:00+09:00"},
+                {"see", "saw", "seen", "1", "2026-12-04T00:11:00+09:00"},
+                {"see", "saw", "seen", "1", "not a time"},
+                {"put", "put", "put", "1", "2026-12-04"},
+                {"go", "went", "gone", "1", "2026-12-09T08:00:00-05:00"},
+            };
+            for (const auto &answer : answers) {
+                sqlite::Statement insert(old, "INSERT INTO answers(run, lesson, content, present, past, participle, "
+                                              "typed_present, typed_past, typed_participle, correct, answered) "
+                                              "VALUES(1, 1, 'c', ?1, ?2, ?3, '', '', '', ?4, ?5)");
+                QVERIFY(insert.bind({answer[0], answer[1], answer[2], QByteArray(answer[3]).toInt(), answer[4]}).run());
+            }
+        }
+        auto book = openBook();
+        QVERIFY2(book->isOn(), qPrintable(book->offReason()));
+        const std::optional<QHash<VerbKey, VerbMemory>> memories = book->verbMemories();
+        QVERIFY(memories);
+        QCOMPARE(memories->size(), 2);
+        QCOMPARE(memories->value(formsOf(kGo)).reviews, 3);
+        QCOMPARE(memories->value(formsOf(kGo)).lapses, 1);
+        QCOMPARE(memories->value(formsOf(kGo)).lastReview, QDate(2026, 12, 9));
+        QCOMPARE(*memories, scheduledFromEveryAnswer(*book));
+
+        setDay(QDate(2026, 12, 20));
+        runTest(*book, 1, u"c"_s, RunKind::WholeLesson, {{kSee, false}, {kPut, true}});
+        qunsetenv(kTestNowVariable);
+        QCOMPARE(book->verbMemories()->size(), 3);
+        QCOMPARE(*book->verbMemories(), scheduledFromEveryAnswer(*book));
+    }
+
+    // Emptied records forget every memory, and start new ones from the next answer.
+    void resetForgetsTheMemories()
+    {
+        auto book = openBook();
+        setDay(QDate(2026, 12, 1));
+        runTest(*book, 1, u"c"_s, RunKind::WholeLesson, {{kGo, true}, {kSee, false}});
+        QCOMPARE(book->verbMemories()->size(), 2);
+        QVERIFY(book->reset());
+        QCOMPARE(*book->verbMemories(), (QHash<VerbKey, VerbMemory>{}));
+        setDay(QDate(2026, 12, 2));
+        runTest(*book, 1, u"c"_s, RunKind::WholeLesson, {{kGo, false}});
+        qunsetenv(kTestNowVariable);
+        const QHash<VerbKey, VerbMemory> memories = *book->verbMemories();
+        QCOMPARE(memories.keys(), QList<VerbKey>{formsOf(kGo)});
+        QCOMPARE(memories.value(formsOf(kGo)).reviews, 1);
+        QCOMPARE(memories.value(formsOf(kGo)).lastReview, QDate(2026, 12, 2));
+        QCOMPARE(memories, scheduledFromEveryAnswer(*book));
     }
 
     // A review's run is lesson 0 of its own kind; each of its answers is its

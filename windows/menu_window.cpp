@@ -92,9 +92,10 @@ void FileDlg1::showTodaysReview()
     ui.todaysReview->setFocusPolicy(Qt::NoFocus);
     if (!records || !records->isOn())
         return;
-    review = reviewOutlook(scheduleVerbs(reviewAnswersOf(records->answersForSchedule())), recordsNow().date());
-    if (!records->isOn())
-        return;  // the read ran away: no review to offer
+    const std::optional<QHash<VerbKey, VerbMemory>> memories = records->verbMemories();
+    if (!memories || !records->isOn())
+        return;  // the read failed or ran away: no review to offer
+    review = reviewOutlook(*memories, recordsNow().date());
     const QString text = todaysReviewText(review);
     setFittingText(ui.todaysReview, text);
     ui.todaysReview->setAccessibleName(text);
