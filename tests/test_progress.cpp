@@ -134,10 +134,13 @@ private slots:
         program = std::make_unique<testsupport::ProgramUnderTest>();
         testsupport::writeFile(program->filePath(u"Data/fv5.dat"_s),
                                testsupport::lessonFileBytes(plainLessonText(kLesson)));
-        book = std::make_unique<RecordBook>(RecordBook::defaultPath());
+        // The test's data folder (ctest gives it one of its own) starts
+        // without records, whatever an earlier run or build left there.
+        const QString path = RecordBook::defaultPath();
+        QVERIFY(path.startsWith(qEnvironmentVariable("XDG_DATA_HOME")) && qEnvironmentVariableIsSet("XDG_DATA_HOME"));
+        QDir(QFileInfo(path).path()).removeRecursively();
+        book = std::make_unique<RecordBook>(path);
         QVERIFY(book->isOn());
-        // Each test has its own data folder; the book starts empty.
-        QVERIFY(book->reset());
     }
 
     void cleanup()

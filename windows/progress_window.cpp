@@ -383,7 +383,8 @@ ProgressWindow::ProgressWindow(RecordBook *records, int lesson, Today today, QWi
         calendar->setDays(calendarDays(perDay, day), day);
         const int days = currentStreak(perDay, day);
         streak->setText(streakText(days));
-        memories = scheduleVerbs(reviewAnswersOf(records->allAnswers()));
+        // Each verb's memory as the records keep it, answer by answer.
+        memories = records->verbMemories().value_or(QHash<VerbForms, VerbMemory>());
     } else {
         calendar->setDays(calendarDays({}, day), day);
         streak->setText(streakText(0));
