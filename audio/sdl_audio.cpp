@@ -1,6 +1,6 @@
 #include "audio/sdl_audio.h"
 
-#include <dlfcn.h>
+#include "audio/shared_library.h"
 
 #include <string>
 #include <type_traits>
@@ -9,8 +9,12 @@ namespace audio {
 namespace {
 
 // The library's name as its Debian package installs it (libsdl2-2.0-0,
-// 2.0.16 or later for SDL_TLSCleanup).
+// 2.0.16 or later for SDL_TLSCleanup); on Windows, the DLL beside the program.
+#ifdef _WIN32
+constexpr const char *kLibraryName = "SDL2.dll";
+#else
 constexpr const char *kLibraryName = "libSDL2-2.0.so.0";
+#endif
 
 struct Loaded {
     SdlAudio calls{};
@@ -19,14 +23,12 @@ struct Loaded {
 
     Loaded()
     {
-        void *library = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
-        if (!library) {
-            error = dlerror();
+        void *library = loadLibrary(kLibraryName, error);
+        if (!library)
             return;
-        }
         bool missing = false;
         const auto lookUp = [&](auto &call, const char *name) {
-            call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(dlsym(library, name));
+            call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(symbolOf(library, name));
             if (!call && !missing) {
                 missing = true;
                 error = std::string(kLibraryName) + " has no " + name;

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <optional>
 
-// Code page 932 (Shift_JIS as Windows has it), converted with glibc's iconv.
+// Code page 932 (Shift_JIS as Windows has it), converted with glibc's iconv
+// on Linux (cp932_iconv.cpp) and with Windows' own tables there (cp932_win32.cpp).
 //
 // The code of a character is its CP932 value read as a signed 16-bit number:
 // the byte of a single-byte character, or lead byte * 256 + trail byte of a

@@ -39,7 +39,7 @@ struct OpenedFile {
         CannotOpen   // anything else: `error` says why
     };
     Problem problem = CannotOpen;
-    int error = 0;  // the errno of a failed look-up or open
+    int error = 0;  // the errno of a failed look-up or open (on Windows, GetLastError's code)
     FileDescriptor descriptor;
 };
 

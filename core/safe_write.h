@@ -74,6 +74,11 @@ private:
     std::unique_ptr<Platform> platform;
 };
 
+// Opens a folder made under a strict umask to every account again (0755),
+// never through a link. Windows folders take their rights from their parent
+// (no mode bits): nothing is done there.
+void openFolderToEveryone(const QString &folder);
+
 // Writes `bytes` as the whole of `path`; an empty string when done, otherwise
 // the problem (naming the path).
 QString writeFileSafely(const QString &path, QByteArrayView bytes, const SafeWriteOptions &options = {});

@@ -24,10 +24,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
 
 constexpr qint64 kMaxTableBytes = 1024 * 1024;  // far more than 20 rows of any export
@@ -142,11 +138,7 @@ QString lessonInEffect(int lesson)
 // a link). Its Data/ and MDA/ are the safe writer's to open up.
 void openUpSystemFolder()
 {
-    const int folder = ::open(kSystemDataFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (folder < 0)
-        return;
-    ::fchmod(folder, 0755);
-    ::close(folder);
+    openFolderToEveryone(QString::fromLatin1(kSystemDataFolder));
 }
 
 // Writes `bytes` as the whole of `path` (the old file or the whole new one),

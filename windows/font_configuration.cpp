@@ -1,12 +1,5 @@
 #include "windows/font_configuration.h"
 
-#include <fontconfig/fontconfig.h>
-
-void readFontConfiguration()
-{
-    FcInit();
-}
-
 FontConfigurationLoader::FontConfigurationLoader(std::function<void()> read)
     : reader([this, read = std::move(read)] {
         read();

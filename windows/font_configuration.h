@@ -4,7 +4,8 @@
 #include <functional>
 #include <thread>
 
-// What the loader reads by default: fontconfig's configuration and caches.
+// What the loader reads by default: fontconfig's configuration and caches
+// (nothing on Windows, whose fonts are the system's).
 void readFontConfiguration();
 
 // Reads the system's font configuration (fontconfig's XML files and font

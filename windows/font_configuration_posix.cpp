@@ -1,0 +1,8 @@
+#include "windows/font_configuration.h"
+
+#include <fontconfig/fontconfig.h>
+
+void readFontConfiguration()
+{
+    FcInit();
+}
