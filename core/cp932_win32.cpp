@@ -1,5 +1,7 @@
 #include "core/cp932.h"
 
+#include "core/cp932_tables.h"
+
 #include <windows.h>
 
 #include <array>
@@ -8,8 +10,8 @@ namespace cp932 {
 namespace {
 
 constexpr UINT kCodePage = 932;
-constexpr char16_t kNone = 0xFFFF;  // never the Unicode image of a CP932 character
-constexpr std::int32_t kNoCode = INT32_MIN;
+using detail::kNoCode;
+using detail::kNone;
 
 // Windows' own conversion; false on any byte sequence it has no character for.
 bool toUnicode(const char *bytes, int size, std::u16string &out)
@@ -46,11 +48,8 @@ bool fromUnicode(const char16_t *text, int size, QByteArray &out)
 
 // Both directions for every CP932 character, asked of Windows once per code
 // (cheap there: a table look-up each).
-struct Tables {
-    std::array<char16_t, 65536> unicodeOfPattern;  // by the code's 16-bit pattern
-    std::array<std::int32_t, 65536> codeOfUnicode;
-
-    Tables()
+struct BuiltTables : detail::Tables {
+    BuiltTables()
     {
         unicodeOfPattern.fill(kNone);
         codeOfUnicode.fill(kNoCode);
@@ -87,34 +86,12 @@ struct Tables {
     }
 };
 
-const Tables &tables()
-{
-    static const Tables instance;
-    return instance;
-}
-
 } // namespace
 
-std::optional<std::int16_t> codeOf(QChar ch)
+const detail::Tables &detail::tables()
 {
-    const std::int32_t code = tables().codeOfUnicode[ch.unicode()];
-    if (code == kNoCode)
-        return std::nullopt;
-    return std::int16_t(code);
-}
-
-std::optional<QChar> charOf(std::int16_t code)
-{
-    const char16_t u = tables().unicodeOfPattern[std::uint16_t(code)];
-    if (u == kNone)
-        return std::nullopt;
-    return QChar(u);
-}
-
-bool roundTrips(std::int16_t code)
-{
-    const auto ch = charOf(code);
-    return ch && codeOf(*ch) == code;
+    static const BuiltTables instance;
+    return instance;
 }
 
 std::optional<QString> decode(const QByteArray &bytes)
