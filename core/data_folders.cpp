@@ -9,13 +9,6 @@ QStringList ownDataFolders()
     return QStandardPaths::standardLocations(QStandardPaths::AppDataLocation);
 }
 
-QString systemDataFolder()
-{
-    // Fixed: run as root, the tool must not write wherever the first entry
-    // of an inherited XDG_DATA_DIRS happens to point.
-    return QString::fromLatin1(kSystemDataFolder);
-}
-
 QStringList candidatesIn(const QStringList &folders, const QString &relativePath)
 {
     QStringList candidates;

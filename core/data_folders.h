@@ -14,10 +14,11 @@
 // The user's data folder, then the system's, each ending in "/fukisoku".
 QStringList ownDataFolders();
 
-// The one system data folder that `--system` writes, whatever XDG_DATA_DIRS
-// says: /usr/local/share/fukisoku, which Debian's default XDG_DATA_DIRS reads.
-// (Reading goes through XDG_DATA_DIRS, as ownDataFolders() lists them.)
-inline constexpr char kSystemDataFolder[] = "/usr/local/share/fukisoku";
+// The one system data folder that `--system` writes, for every account of
+// the computer, whatever the environment says: on Linux
+// /usr/local/share/fukisoku, which Debian's default XDG_DATA_DIRS reads
+// (reading goes through XDG_DATA_DIRS, as ownDataFolders() lists them); on
+// Windows the known folder ProgramData's fukisoku. Empty when there is none.
 QString systemDataFolder();
 
 // `relativePath` ("Data/fv1.dat", "MDA/x.mp3") in each of `folders`, in order.

@@ -138,7 +138,7 @@ QString lessonInEffect(int lesson)
 // a link). Its Data/ and MDA/ are the safe writer's to open up.
 void openUpSystemFolder()
 {
-    openFolderToEveryone(QString::fromLatin1(kSystemDataFolder));
+    openFolderToEveryone(systemDataFolder());
 }
 
 // Writes `bytes` as the whole of `path` (the old file or the whole new one),

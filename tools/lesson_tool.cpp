@@ -92,7 +92,7 @@ void usage(QTextStream &stream)
                              "which Debian's default XDG_DATA_DIRS reads for every account.\n"
                              "records --csv replaces an existing FILE only with --force.\n"
                              "`fukisoku-lesson COMMAND --help` tells what a command does.\n")
-                  .arg(QLatin1String(kSystemDataFolder));
+                  .arg(systemDataFolder());
 }
 
 bool asksForHelp(const QStringList &args)
