@@ -150,11 +150,11 @@ int main(int argc, char *argv[])
     std::vector<double> everyAnswerMs;
     for (int i = 0; i < 50; ++i) {
         const double start = nowMs();
-        scheduleVerbs(reviewAnswersOf(book.answersForSchedule()));
+        scheduleVerbs(reviewAnswersOf(book.allAnswers()));
         everyAnswerMs.push_back(nowMs() - start);
     }
     const std::optional<QHash<VerbKey, VerbMemory>> memories = book.verbMemories();
-    if (!memories || *memories != scheduleVerbs(reviewAnswersOf(book.answersForSchedule()))) {
+    if (!memories || *memories != scheduleVerbs(reviewAnswersOf(book.allAnswers()))) {
         std::fprintf(stderr, "the memories kept differ from the schedule of every answer\n");
         return 1;
     }

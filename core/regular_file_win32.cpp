@@ -1,5 +1,7 @@
 #include "core/regular_file.h"
 
+#include "core/reparse_point_win32.h"
+
 #include <QString>
 
 #include <fcntl.h>
@@ -29,15 +31,6 @@ OpenedFile lookUpFailed(DWORD error)
     return problem(error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? OpenedFile::Missing
                                                                                    : OpenedFile::CannotOpen,
                    error);
-}
-
-bool isLink(HANDLE handle)
-{
-    FILE_ATTRIBUTE_TAG_INFO tag{};
-    if (!GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag))
-        return true;  // cannot tell: refused
-    return (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
-           && (tag.ReparseTag == IO_REPARSE_TAG_SYMLINK || tag.ReparseTag == IO_REPARSE_TAG_MOUNT_POINT);
 }
 
 class Handle
@@ -94,7 +87,7 @@ OpenedFile openRegularFile(const char *path, const std::function<void()> &afterL
     if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         return problem(OpenedFile::Folder);
     if (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-        if (isLink(handle.get()))
+        if (isLinkReparsePoint(handle.get()))
             return problem(OpenedFile::NotRegular);
         // Another kind of reparse point is read through its owner's filter.
         handle.reset(CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,

@@ -1,5 +1,7 @@
 #include "core/safe_write.h"
 
+#include "core/reparse_point_win32.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -42,15 +44,6 @@ HANDLE openForLooking(const std::wstring &path, DWORD share)
                        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
-bool isLink(HANDLE handle)
-{
-    FILE_ATTRIBUTE_TAG_INFO tag{};
-    if (!GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag))
-        return true;  // cannot tell: refused
-    return (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
-           && (tag.ReparseTag == IO_REPARSE_TAG_SYMLINK || tag.ReparseTag == IO_REPARSE_TAG_MOUNT_POINT);
-}
-
 FileIdentity identityOf(const BY_HANDLE_FILE_INFORMATION &information)
 {
     return FileIdentity{information.dwVolumeSerialNumber,
@@ -78,7 +71,7 @@ Destination lookAt(const std::wstring &path)
         found.kind = Destination::Other;
     else if (!GetFileInformationByHandle(handle, &information))
         found.error = GetLastError();
-    else if (isLink(handle))
+    else if (isLinkReparsePoint(handle))
         found.kind = Destination::Link;
     else if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         found.kind = Destination::Folder;
@@ -154,7 +147,7 @@ bool SafeFileWriter::open()
     platform->folder = openForLooking(nativeName(folder), FILE_SHARE_READ | FILE_SHARE_WRITE);
     if (platform->folder == INVALID_HANDLE_VALUE)
         return fail(QStringLiteral("cannot open its folder (") + systemError(GetLastError()) + u')');
-    if (isLink(platform->folder))
+    if (isLinkReparsePoint(platform->folder))
         return fail(QStringLiteral("its folder is a symbolic link; nothing was written"));
 
     const Destination destination = lookAt(platform->name);

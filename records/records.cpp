@@ -577,35 +577,6 @@ QList<AnswerRow> RecordBook::allAnswers()
     return rows;
 }
 
-QList<AnswerRow> RecordBook::answersForSchedule()
-{
-    QList<AnswerRow> rows;
-    if (!isOn())
-        return rows;
-    const RunawayCheck check{*this};
-    const qint64 count = db.value("SELECT count(*) FROM answers").toLongLong();
-    if (db.ranAway())
-        return rows;
-    // A read of every answer grows with them: its bound too, so that it stops
-    // only a query that runs away.
-    db.setStepBound(int(std::min<qint64>(kQueryStepBound + count * kScheduleStepsPerAnswer, INT_MAX)));
-    {
-        sqlite::Statement all(db, "SELECT present, past, participle, correct, answered FROM answers ORDER BY id");
-        rows.reserve(count);
-        while (all.next()) {
-            AnswerRow row;
-            row.stored = {all.text(0), all.text(1), all.text(2)};
-            row.correct = all.integer(3) != 0;
-            row.answeredAt = all.text(4);
-            rows.append(row);
-        }
-        if (!all.ok())
-            rows.clear();
-    }
-    db.setStepBound(kQueryStepBound);
-    return rows;
-}
-
 std::optional<QHash<VerbForms, VerbMemory>> RecordBook::verbMemories()
 {
     if (!isOn())

@@ -146,9 +146,6 @@ public:
     // within about a tenth of a second. The export and the reset are not
     // bounded.
     static constexpr int kQueryStepBound = 1'000'000;
-    // What the schedule's read of every answer may take beyond that bound,
-    // per answer (it takes about 10).
-    static constexpr int kScheduleStepsPerAnswer = 40;
 
     // records.sqlite3 in the user's data folder.
     static QString defaultPath();
@@ -184,10 +181,6 @@ public:
 
     // Every answer, oldest first (for the lesson tool's export).
     QList<AnswerRow> allAnswers();
-    // Every answer, oldest first, with only what the schedule reads: the
-    // stored forms, the time and whether it was right (the menu's review).
-    // Bounded like the menu's other queries, in proportion to the answers.
-    QList<AnswerRow> answersForSchedule();
     // Every verb's memory after all its answers, as the records keep it
     // answer by answer: the same as scheduleVerbs() over every answer, read
     // in a row a verb. Nothing when the records are off or the read failed.

@@ -544,9 +544,6 @@ private slots:
         QCOMPARE(latest->origin, (VerbOrigin{2, two}));
         QCOMPARE(latest->gloss, u"置く"_s);
         QVERIFY(!book->latestAnswerOf({u"be"_s, u"was"_s, u"been"_s}));
-        // The schedule reads the same answers.
-        QCOMPARE(book->answersForSchedule().size(), 5);
-        QCOMPARE(book->answersForSchedule()[4].stored, formsOf(kPut));
     }
 
     // Which verbs wait for a re-drill after a sequence of runs.

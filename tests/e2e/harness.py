@@ -318,6 +318,27 @@ class Session:
         self.children.append(process)
         return process
 
+    def start_helper(self, argv):
+        """A small program of the tests beside the program under test: its
+        process, the lines it prints as they come, and its X window once it
+        shows one."""
+        helper = self._spawn(argv, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                             text=True, encoding="utf-8")
+        lines = []
+
+        def read():
+            for line in helper.stdout:
+                lines.append(line.rstrip("\n"))
+
+        threading.Thread(target=read, daemon=True).start()
+
+        def window():
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(helper.pid)],
+                                   capture_output=True, text=True, timeout=30).stdout.split()
+            return found[0] if found else None
+
+        return helper, lines, wait_for(f"the window of {os.path.basename(argv[0])}", window, 10)
+
     def _stop_everything(self):
         for process in reversed(self.children):
             if process.poll() is None:

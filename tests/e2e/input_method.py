@@ -10,7 +10,6 @@ as root; as_learner.sh runs the whole scenario as an ordinary user."""
 
 import os
 import subprocess
-import threading
 import time
 
 from harness import ScenarioFailure, check, log, wait_for
@@ -56,22 +55,8 @@ def start_input_method(session):
 
 
 def line_edit_shows_the_method_is_live(session, build_dir):
-    helper = session._spawn([os.path.join(build_dir, "tests", "e2e", "e2e_line_edit")],
-                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, encoding="utf-8")
-    texts = []
-
-    def read():
-        for line in helper.stdout:
-            texts.append(line.rstrip("\n"))
-
-    threading.Thread(target=read, daemon=True).start()
-
-    def window():
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(helper.pid)],
-                               capture_output=True, text=True, timeout=30).stdout.split()
-        return found[0] if found else None
-
-    session.xdotool("windowfocus", "--sync", wait_for("the line edit's window", window, 10))
+    helper, texts, window = session.start_helper([os.path.join(build_dir, "tests", "e2e", "e2e_line_edit")])
+    session.xdotool("windowfocus", "--sync", window)
     session.type("go")
     session.key("Return")  # confirms the conversion
     try:

@@ -6,7 +6,6 @@ cues from the program's."""
 
 import os
 import subprocess
-import threading
 import time
 
 from harness import check, descendants, extents, log, name_of, role_of, showing, spoken, wait_for
@@ -102,22 +101,8 @@ def drop_on_lesson_4(session, menu, build_dir, data_home):
     sheet = os.path.join(session.folder, "verbs.csv")
     with open(sheet, "w", encoding="utf-8", newline="") as out:
         out.write(DROPPED_CSV)
-    source = session._spawn([os.path.join(build_dir, "tests", "e2e", "e2e_drag_source"), sheet],
-                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, encoding="utf-8")
-    said = []
-
-    def read():
-        for line in source.stdout:
-            said.append(line.rstrip("\n"))
-
-    threading.Thread(target=read, daemon=True).start()
-
-    def window():
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(source.pid)],
-                               capture_output=True, text=True, timeout=30).stdout.split()
-        return found[0] if found else None
-
-    source_window = wait_for("the drag source's window", window, 10)
+    source, said, source_window = session.start_helper([os.path.join(build_dir, "tests", "e2e", "e2e_drag_source"),
+                                                         sheet])
     wait_for("the drag source's place", lambda: session._x_geometry(source_window), 10)
     sx, sy, sw, sh = session._x_geometry(source_window)
     x, y, w, h = extents(menu.control("Label2(3)"))
